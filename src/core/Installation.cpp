@@ -1,0 +1,111 @@
+#include "core/Installation.h"
+
+#include "core/HostPath.h"
+#include "core/Text.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace core {
+
+namespace {
+
+std::string RecordPath(std::string_view windowsDir) {
+    return std::string(windowsDir) + "\\pathn1.dat";
+}
+
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// Upper case with both separators spelled "\": how folder paths are compared.
+std::string FolderKey(std::string_view path) {
+    std::string key = UpperCase(path);
+    std::replace(key.begin(), key.end(), '/', '\\');
+    return key;
+}
+
+// The subfolders of installDir as full paths, compared as FolderKey. The full
+// path puts a separator after installDir when it has none, so that a record
+// path without its trailing separator names no subfolder.
+std::vector<std::string> SubfolderKeys(std::string_view installDir) {
+    std::vector<std::string> keys;
+    const auto names = ListFolder(installDir, EntryKind::Folders);
+    if (!names) return keys;
+    std::string prefix(installDir);
+    if (!IsSeparator(prefix.back())) prefix += '\\';
+    for (const auto& name : *names) keys.push_back(FolderKey(prefix + name));
+    return keys;
+}
+
+bool Contains(const std::vector<std::string>& keys, const std::string& folder) {
+    return std::find(keys.begin(), keys.end(), FolderKey(folder)) != keys.end();
+}
+
+std::string NotFoundMessage(const std::string& folder) {
+    return "Unable To Locate " + folder + ". Install Some Photos And Try Again.";
+}
+
+std::vector<std::string> Bitmaps(const std::string& folder) {
+    std::vector<std::string> paths;
+    if (auto names = ListFolder(folder, EntryKind::Files, ".bmp")) {
+        paths.reserve(names->size());
+        for (const auto& name : *names) paths.push_back(folder + "\\" + name);
+    }
+    return paths;
+}
+
+} // namespace
+
+std::optional<std::string> ParseInstallRecord(const Bytes& file) {
+    if (file.size() < 2) return std::nullopt;
+    const int length = std::int16_t(file[0] | file[1] << 8);
+    if (length < 0 || file.size() < 2 + std::size_t(length)) return std::nullopt;
+    return Cp1252ToUtf8(std::string_view(reinterpret_cast<const char*>(file.data()) + 2, length));
+}
+
+Bytes FormatInstallRecord(std::string_view installDir) {
+    const std::string text = Utf8ToCp1252Lossy(installDir);
+    if (text.size() > 0x7FFF) return {}; // a length the record cannot hold
+    Bytes file{std::uint8_t(text.size()), std::uint8_t(text.size() >> 8)};
+    file.insert(file.end(), text.begin(), text.end());
+    return file;
+}
+
+std::optional<std::string> ReadInstallDir(std::string_view windowsDir) {
+    if (windowsDir.empty()) return std::nullopt;
+    const auto file = ReadDesignFile(RecordPath(windowsDir));
+    return file ? ParseInstallRecord(*file) : std::nullopt;
+}
+
+bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir) {
+    // A path the record cannot hold as it is would name another folder.
+    if (windowsDir.empty() || !IsCp1252Storable(installDir)) return false;
+    const Bytes record = FormatInstallRecord(installDir);
+    if (record.empty()) return false;
+    // The Windows folder stand-in may not exist yet on a fresh account.
+    std::error_code ec;
+    std::filesystem::create_directories(HostPath(windowsDir), ec);
+    return WriteDesignFile(RecordPath(windowsDir), record);
+}
+
+std::optional<std::string> CheckPhotoFolders(Installation& installation) {
+    const std::string& installDir = installation.InstallDir;
+    installation.ButtonBackgroundPath = installDir + "DATA\\" + "btnbg.bmp";
+    const std::string photoDir = installDir + "PHOTOS";
+    const std::string thumbDir = installDir + "TNS";
+    installation.PhotoFiles.clear();
+    installation.ThumbFiles.clear();
+    const auto subfolders = SubfolderKeys(installDir);
+    if (!Contains(subfolders, photoDir)) return NotFoundMessage(photoDir);
+    if (!Contains(subfolders, thumbDir)) return NotFoundMessage(thumbDir);
+    installation.PhotoFiles = Bitmaps(photoDir);
+    if (installation.PhotoFiles.empty()) return "Please Use The CDROM to Install Some Photos.";
+    installation.ThumbFiles = Bitmaps(thumbDir);
+    // Entries are never empty texts (each holds its folder), so an empty list is the case left.
+    if (installation.ThumbFiles.empty())
+        return "Unable To Find Any Photos. Install Some Photos And Try Again.";
+    return std::nullopt;
+}
+
+} // namespace core

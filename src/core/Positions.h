@@ -1,0 +1,57 @@
+#pragma once
+// The centred position of every window, computed once at start-up from the
+// screen size and each window's designed size (all in twips).
+#include <array>
+#include <cstdint>
+
+namespace core {
+
+enum class WindowId {
+    frmPanel,
+    frmCSEd,
+    frmSingle,
+    frmCalendar,
+    frmSearch,
+    frmProgress,
+    frmCA,
+    frmError,
+    frmAskSS,
+    frmPromo,
+};
+inline constexpr int kWindowCount = 10;
+
+struct TwipsSize {
+    std::int32_t width, height;
+};
+struct TwipsPoint {
+    std::int32_t left = 0, top = 0;
+    bool operator==(const TwipsPoint&) const = default;
+};
+
+// Designed width and height of each window, in the order of WindowId.
+inline constexpr std::array<TwipsSize, kWindowCount> kDesignedSizes{{
+    {5940, 4185}, // frmPanel
+    {7995, 7245}, // frmCSEd
+    {4215, 6300}, // frmSingle
+    {9585, 7185}, // frmCalendar
+    {4260, 1860}, // frmSearch
+    {5385, 1275}, // frmProgress
+    {9600, 7185}, // frmCA
+    {5340, 1350}, // frmError
+    {3360, 1500}, // frmAskSS
+    {9480, 7365}, // frmPromo
+}};
+
+inline constexpr TwipsSize DesignedSize(WindowId id) {
+    return kDesignedSizes[int(id)];
+}
+
+using CentredPositions = std::array<TwipsPoint, kWindowCount>;
+
+// Rounds a value given in halves (value2 / 2) to the nearest integer, halves to even.
+std::int32_t RoundHalvesToEven(std::int64_t value2);
+
+// Left = round(round(W / 2) - w / 2), Top = round(H / 2 - h / 2).
+CentredPositions ComputeCentredPositions(std::int32_t screenWidth, std::int32_t screenHeight);
+
+} // namespace core

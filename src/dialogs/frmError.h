@@ -1,0 +1,32 @@
+#pragma once
+// The message window: one message and an OK button.
+#include "core/Positions.h"
+#include "ui/Dialog.h"
+#include "ui/LabelButton.h"
+#include "ui/Panel3D.h"
+
+#include <string>
+
+namespace dialogs {
+
+class frmError : public ui::FixedDialog {
+    Q_OBJECT
+public:
+    explicit frmError(QWidget* parent = nullptr);
+    void SetMessage(const QString& text);
+
+    ui::Panel3D* frameMsg;
+    ui::LabelButton* btnOK;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Ok();
+};
+
+// Shows text in the message window at its centred position and returns when
+// the user has dismissed it. The pointer stays the hourglass meanwhile.
+void ShowMessage(const std::string& text, const core::CentredPositions& positions);
+
+} // namespace dialogs

@@ -1,0 +1,67 @@
+#include "dialogs/frmProgress.h"
+
+#include "platform/Pointer.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+
+namespace dialogs {
+
+using platform::PointerShape;
+using ui::TwipsRect;
+
+frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> playClick,
+                         std::function<void()> onCancel, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::frmProgress), parent),
+      confirmResult_(confirmResult), playClick_(std::move(playClick)),
+      onCancel_(std::move(onCancel)) {
+    frameMsg = new ui::Panel3D(this);
+    frameMsg->setGeometry(TwipsRect(0, 0, 5415, 1275));
+    frameMsg->setFont(ui::DesignFont("Arial", 12, true));
+    frameMsg->SetCaptionArea(TwipsRect(0, 0, 5385, 840));
+    frameMsg->SetCaption("Message Here");
+    frameMsg->hide();
+    btnOK = new ui::LabelButton("OK", frameMsg);
+    btnOK->setGeometry(TwipsRect(4620, 840, 675, 375));
+    btnOK->hide();
+    btnCancel = new ui::LabelButton("Cancel", frameMsg);
+    btnCancel->setGeometry(TwipsRect(60, 840, 975, 375));
+    btnCancel->hide();
+    connect(btnOK, &ui::LabelButton::Clicked, this, [this] { Answer(btnOK, kConfirmOk); });
+    connect(btnCancel, &ui::LabelButton::Clicked, this,
+            [this] { Answer(btnCancel, kConfirmCancel); });
+}
+
+void frmProgress::keyPressEvent(QKeyEvent* event) {
+    // The keys work whichever buttons are shown.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Answer(btnOK, kConfirmOk);
+    else if (event->key() == Qt::Key_Escape)
+        Answer(btnCancel, kConfirmCancel);
+}
+
+void frmProgress::Answer(ui::LabelButton* button, std::int16_t result) {
+    platform::SetScreenPointer(PointerShape::Hourglass);
+    if (playClick_) playClick_();
+    button->SetPressedLook(true);
+    button->repaint();
+    confirmResult_ = result;
+    Finish(result);
+    if (result == kConfirmCancel && onCancel_) onCancel_();
+    platform::SetScreenPointer(PointerShape::Default);
+}
+
+void ShowConfirmation(const std::string& text, bool question, std::int16_t& confirmResult,
+                      const core::CentredPositions& positions, std::function<void()> playClick,
+                      std::function<void()> onCancel) {
+    frmProgress window(confirmResult, std::move(playClick), std::move(onCancel));
+    window.move(ui::TwipsPoint(positions[int(core::WindowId::frmProgress)]));
+    window.frameMsg->SetCaption(QString::fromStdString(text));
+    window.frameMsg->show();
+    window.btnOK->show();
+    if (question) window.btnCancel->show();
+    ui::ShowModal(window, positions[int(core::WindowId::frmProgress)]);
+}
+
+} // namespace dialogs

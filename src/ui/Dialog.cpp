@@ -1,0 +1,31 @@
+#include "ui/Dialog.h"
+
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+
+namespace ui {
+
+FixedDialog::FixedDialog(core::TwipsSize designedSize, QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(TwipsSize(designedSize));
+    setWindowTitle("Tessera");
+}
+
+void FixedDialog::Finish(int result) {
+    finishing_ = true;
+    done(result);
+    finishing_ = false;
+}
+
+void FixedDialog::closeEvent(QCloseEvent* event) {
+    if (!finishing_) event->ignore();
+}
+
+int ShowModal(QDialog& window, core::TwipsPoint position, platform::PointerShape pointer) {
+    window.move(TwipsPoint(position));
+    platform::SetScreenPointer(pointer);
+    return window.exec();
+}
+
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// A window of the design's fixed size (its client area) without a control box:
+// the window manager cannot close it and Escape does not reject it; only the
+// window's own answers close it.
+#include "core/Positions.h"
+#include "platform/Pointer.h"
+
+#include <QDialog>
+
+namespace ui {
+
+class FixedDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FixedDialog(core::TwipsSize designedSize, QWidget* parent = nullptr);
+
+    // Closes the window with its answer.
+    void Finish(int result = 0);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void reject() override {}
+
+private:
+    bool finishing_ = false;
+};
+
+// Shows a window modally at its centred position: the pointer takes the given
+// shape (the normal arrow unless a window says otherwise) just before. Tests
+// answer such a window by queueing their input first with a zero-time timer.
+int ShowModal(QDialog& window, core::TwipsPoint position,
+              platform::PointerShape pointer = platform::PointerShape::Default);
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#include "ui/LabelButton.h"
+
+#include "platform/Pointer.h"
+#include "ui/Look.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace ui {
+
+LabelButton::LabelButton(const QString& caption, QWidget* parent)
+    : QWidget(parent), caption_(caption), textColour_(kBlueText) {
+    setFont(DesignFont("Arial", 12, true));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void LabelButton::SetCaption(const QString& caption) {
+    caption_ = caption;
+    update();
+}
+
+void LabelButton::SetPressedLook(bool pressed) {
+    pressed_ = pressed;
+    textColour_ = pressed ? kRedText : kBlueText;
+    update();
+}
+
+void LabelButton::SetTextColour(const QColor& colour) {
+    textColour_ = colour;
+    update();
+}
+
+void LabelButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), kFace);
+    DrawBevel(painter, rect(), pressed_ ? Bevel::Sunk : Bevel::Raised);
+    painter.setPen(isEnabled() ? textColour_ : kGreyText);
+    painter.setFont(font());
+    const QRect text = pressed_ ? rect().translated(1, 1) : rect();
+    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+}
+
+void LabelButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) mouseDown_ = true;
+}
+
+void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = mouseDown_ && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    mouseDown_ = false;
+    if (click && isEnabled()) emit Clicked();
+}
+
+void RunClick(LabelButton& button, const std::function<void()>& playClick,
+              const std::function<void()>& action) {
+    QPointer<LabelButton> guard(&button);
+    platform::SetScreenPointer(platform::PointerShape::Hourglass);
+    button.SetPressedLook(true);
+    button.repaint();
+    if (playClick) playClick();
+    if (action) action();
+    if (guard) guard->SetPressedLook(false);
+    platform::SetScreenPointer(platform::PointerShape::Default);
+}
+
+} // namespace ui

@@ -1,0 +1,46 @@
+#pragma once
+// The label button of the classic look: a text label with a 3-D bevel. Resting
+// look: raised, blue text; pressed look (while its action runs): sunk, red
+// text; disabled: grey text, clicks ignored.
+#include <QColor>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+namespace ui {
+
+class LabelButton : public QWidget {
+    Q_OBJECT
+public:
+    explicit LabelButton(const QString& caption, QWidget* parent = nullptr);
+
+    void SetCaption(const QString& caption);
+    QString Caption() const { return caption_; }
+    // Pressed look (text style 1, red) or resting look (text style 2, blue).
+    void SetPressedLook(bool pressed);
+    bool PressedLook() const { return pressed_; }
+    void SetTextColour(const QColor& colour);
+    QColor TextColour() const { return textColour_; }
+
+signals:
+    void Clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QString caption_;
+    QColor textColour_;
+    bool pressed_ = false;
+    bool mouseDown_ = false;
+};
+
+// The standard click: hourglass pointer; pressed look, repainted at once; the
+// click cue; the action; resting look; normal pointer. The button may be gone
+// after the action (its window closed), which is handled.
+void RunClick(LabelButton& button, const std::function<void()>& playClick,
+              const std::function<void()>& action);
+
+} // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+// The classic look: light grey faces, 3-D bevels, blue, grey and red text.
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRect>
+
+namespace ui {
+
+inline const QColor kFace(192, 192, 192);
+inline const QColor kBlueText(0, 0, 255);
+inline const QColor kGreyText(128, 128, 128);
+inline const QColor kRedText(255, 0, 0);
+
+// A font of the design, e.g. DesignFont("Arial", 12, true).
+QFont DesignFont(const QString& family, double points, bool bold);
+
+enum class Bevel { Raised, Sunk };
+// Two-pixel 3-D bevel drawn inside rect.
+void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width = 2);
+
+} // namespace ui

@@ -1,0 +1,82 @@
+#include "TempFolder.h"
+#include "core/Startup.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+using coretest::TempFolder;
+
+namespace {
+
+// A Windows folder, a program folder and an installation with two photos.
+struct Machine {
+    TempFolder t;
+    std::string inst = t / "inst/";
+    StartupFolders folders{t / "windows", t / "program"};
+
+    Machine() {
+        t.MakeFolder("windows");
+        t.MakeFolder("program");
+        for (const char* name :
+             {"inst/PHOTOS/p1.bmp", "inst/PHOTOS/s2.bmp", "inst/TNS/t1.bmp", "inst/TNS/st2.bmp"})
+            t.Write(name, "BM");
+        t.MakeFolder("inst/DATA");
+    }
+    void Record() const { ASSERT_TRUE(WriteInstallRecord(folders.windowsDir, inst)); }
+};
+
+} // namespace
+
+TEST(Startup, NoRecordStopsFirst) {
+    Machine m;
+    const StartupData data = LoadStartup(m.folders);
+    EXPECT_EQ(data.fatalMessage, std::string(kNoInstallRecordMessage));
+    EXPECT_FALSE(m.t.Exists("program/MODEN1.DAT")); // the settings come after the record
+}
+
+TEST(Startup, FolderProblemStopsAfterTheSettings) {
+    Machine m;
+    m.Record();
+    std::filesystem::remove_all(m.t / "inst/TNS");
+    SaverSettings settings;
+    settings.DisplayMode = Calendar;
+    ASSERT_TRUE(WriteSettings(m.folders.programDir, settings));
+    const StartupData data = LoadStartup(m.folders);
+    EXPECT_EQ(data.fatalMessage,
+              "Unable To Locate " + m.inst + "TNS. Install Some Photos And Try Again.");
+    EXPECT_EQ(data.settings, settings);
+    EXPECT_FALSE(m.t.Exists("inst/DATA/SAV.DAT")); // the arrangements come after the checks
+}
+
+TEST(Startup, ReadsEverything) {
+    Machine m;
+    m.Record();
+    const std::string photos = m.inst + "PHOTOS\\", thumbs = m.inst + "TNS\\";
+    ASSERT_TRUE(
+        WriteSaver(SaverFilePath(m.inst), {{photos + "s2.bmp", thumbs + "st2.bmp", 0},
+                                           {photos + "gone.bmp", thumbs + "tgone.bmp", 0}}));
+    ASSERT_TRUE(WriteCalendar(CalendarFilePath(m.inst),
+                              {{1997, 5, thumbs + "t1.bmp", photos + "P1.BMP", 0}}));
+    const StartupData data = LoadStartup(m.folders);
+    ASSERT_EQ(data.fatalMessage, std::nullopt);
+    EXPECT_EQ(data.installation.InstallDir, m.inst);
+    EXPECT_EQ(data.installation.PhotoFiles,
+              (std::vector<std::string>{photos + "p1.bmp", photos + "s2.bmp"}));
+    EXPECT_EQ(data.settings, SaverSettings{});
+    EXPECT_TRUE(m.t.Exists("program/MODEN1.DAT"));
+    EXPECT_EQ(data.saver, (SaverArrangement{{photos + "s2.bmp", thumbs + "st2.bmp", 2},
+                                            {photos + "gone.bmp", thumbs + "tgone.bmp", 0}}));
+    EXPECT_EQ(data.calendar,
+              (CalendarArrangement{{1997, 5, thumbs + "t1.bmp", photos + "P1.BMP", 1}}));
+}
+
+TEST(Startup, FirstStartCreatesTheLiveFiles) {
+    Machine m;
+    m.Record();
+    const StartupData data = LoadStartup(m.folders);
+    ASSERT_EQ(data.fatalMessage, std::nullopt);
+    EXPECT_TRUE(data.saver.empty());
+    EXPECT_TRUE(data.calendar.empty());
+    EXPECT_EQ(m.t.Read("inst/DATA/SAV.DAT"), "");
+    EXPECT_EQ(m.t.Read("inst/DATA/CAL.DAT"), "");
+}

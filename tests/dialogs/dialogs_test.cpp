@@ -1,0 +1,107 @@
+#include "TestApp.h"
+#include "dialogs/frmError.h"
+#include "dialogs/frmProgress.h"
+#include "platform/Pointer.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using dialogs::frmProgress;
+
+// Runs input against the modal window that is about to open.
+void WhenModalOpens(std::function<void(QWidget*)> input) {
+    QTimer::singleShot(0, [input] { input(QApplication::activeModalWidget()); });
+}
+
+core::CentredPositions Positions() {
+    return core::ComputeCentredPositions(9600, 7200);
+}
+
+TEST(MessageWindow, EnterClosesEscapeDoesNotAndTheHourglassStays) {
+    TestApp();
+    bool stillOpenAfterEscape = false;
+    WhenModalOpens([&](QWidget* window) {
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window, Qt::Key_Escape);
+        stillOpenAfterEscape = window->isVisible();
+        QTest::keyClick(window, Qt::Key_Return);
+    });
+    dialogs::ShowMessage("Please Use The CDROM to Install Some Photos.", Positions());
+    EXPECT_TRUE(stillOpenAfterEscape);
+    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Hourglass);
+    platform::SetScreenPointer(platform::PointerShape::Default);
+}
+
+TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
+    TestApp();
+    QString caption;
+    QPoint place;
+    WhenModalOpens([&](QWidget* window) {
+        auto* message = qobject_cast<dialogs::frmError*>(window);
+        ASSERT_NE(message, nullptr);
+        caption = message->frameMsg->Caption();
+        place = message->pos();
+        EXPECT_FALSE(message->close()); // no control box: the window manager cannot close it
+        QTest::mouseClick(message->btnOK, Qt::LeftButton);
+    });
+    dialogs::ShowMessage("Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.",
+                         Positions());
+    EXPECT_EQ(caption, "Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.");
+    EXPECT_EQ(place, QPoint(142, 195)); // 2130, 2925 twips
+    platform::SetScreenPointer(platform::PointerShape::Default);
+}
+
+struct ConfirmCase {
+    const char* name;
+    bool question;
+    std::function<void(frmProgress*)> answer;
+    std::int16_t result;
+    bool cancelled;
+};
+
+TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
+    TestApp();
+    const ConfirmCase cases[] = {
+        {"question, Enter", true, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Return); }, 200,
+         false},
+        {"question, Escape", true, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
+         true},
+        {"question, OK clicked", true,
+         [](frmProgress* w) { QTest::mouseClick(w->btnOK, Qt::LeftButton); }, 200, false},
+        {"question, Cancel clicked", true,
+         [](frmProgress* w) { QTest::mouseClick(w->btnCancel, Qt::LeftButton); }, 100, true},
+        {"notice, Escape", false, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
+         true},
+        {"notice, Enter", false, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Enter); }, 200,
+         false},
+    };
+    for (const ConfirmCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::int16_t confirmResult = 0;
+        int clicks = 0;
+        bool cancelled = false;
+        bool cancelShown = false;
+        WhenModalOpens([&](QWidget* window) {
+            auto* confirm = qobject_cast<frmProgress*>(window);
+            ASSERT_NE(confirm, nullptr);
+            cancelShown = confirm->btnCancel->isVisible();
+            QTest::keyClick(confirm, Qt::Key_A); // other keys do nothing
+            EXPECT_TRUE(confirm->isVisible());
+            c.answer(confirm);
+        });
+        dialogs::ShowConfirmation(
+            "Change the Arrangement of Photos for the Calendar?", c.question, confirmResult,
+            Positions(), [&] { ++clicks; }, [&] { cancelled = true; });
+        EXPECT_EQ(confirmResult, c.result);
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(cancelled, c.cancelled);
+        EXPECT_EQ(cancelShown, c.question);
+        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+    }
+}
+
+} // namespace

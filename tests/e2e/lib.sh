@@ -1,0 +1,95 @@
+# Shared by the real-window tests: a private Xvfb, a private installation and
+# folders, polling with a deadline, and clean-up.
+set -euo pipefail
+
+: "${TESSERA_BIN:?path of tessera}"
+: "${TESSERA_INSTALL_BIN:?path of tessera-install}"
+
+work=$(mktemp -d /tmp/tessera-e2e.XXXXXX)
+pids=()
+cleanup() {
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Every test has its own Windows, program and runtime folders, so nothing of
+# the user's is touched and tests can run side by side.
+export TESSERA_WINDIR=$work/windows TESSERA_PROGDIR=$work/program XDG_RUNTIME_DIR=$work/run
+mkdir -p "$TESSERA_WINDIR" "$TESSERA_PROGDIR" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes.
+wait_until() {
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+# start_xvfb WIDTHxHEIGHT: a private X server on a free display.
+start_xvfb() {
+    local size=${1:-1024x768}
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+        >"$work/xvfb.log" 2>&1 &
+    pids+=($!)
+    wait_until 30 test -s "$work/display" || fail "Xvfb did not start"
+    export DISPLAY=:$(cat "$work/display")
+    wait_until 30 xdpyinfo || fail "Xvfb does not answer"
+}
+
+# make_install N: a demo installation of N photos, recorded in the Windows folder.
+make_install() {
+    "$TESSERA_INSTALL_BIN" --demo "${1:-6}" "$work/install" >/dev/null 2>&1 ||
+        fail "tessera-install --demo failed"
+}
+
+# start_tessera ARGS...: runs tessera in the background; its pid is in $tessera_pid.
+start_tessera() {
+    "$TESSERA_BIN" "$@" >"$work/tessera.out" 2>"$work/tessera.err" &
+    tessera_pid=$!
+    pids+=($tessera_pid)
+}
+
+running() { kill -0 "$1" 2>/dev/null; }
+ended() { ! kill -0 "$1" 2>/dev/null; }
+
+# visible_window PID: the id of a visible window of that process.
+visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
+has_window() { [[ -n $(visible_window "$1") ]]; }
+
+# wait_window PID: waits for a visible window and prints its id.
+wait_window() {
+    wait_until 60 has_window "$1" || fail "no window of process $1"
+    visible_window "$1"
+}
+
+# exit_status PID: waits for the process and prints its exit status.
+exit_status() {
+    local status=0
+    wait "$1" || status=$?
+    echo "$status"
+}
+
+screenshot() { import -display "$DISPLAY" -window root "$1"; }
+
+# write_settings PhotoSeconds CameraClicks Transitions DisplayMode FloatSpeed
+#                BackgroundKind Acceleration BackgroundsOn TileNumber
+write_settings() {
+    perl -e 'print pack("s<*", 1, @ARGV)' "$@" >"$TESSERA_PROGDIR/MODEN1.DAT"
+}
+
+# photo_box PNG: the "WxH+X+Y" of what is not black on a black screen.
+photo_box() { convert "$1" -trim -format '%wx%h%O' info: 2>/dev/null; }
+
+# coloured_pixels PNG [RECT]: pixels that are not black, outside RECT ("x0,y0 x1,y1").
+coloured_pixels() {
+    local args=()
+    [[ -n ${2:-} ]] && args=(-fill black -draw "rectangle $2")
+    convert "$1" "${args[@]}" -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:
+}

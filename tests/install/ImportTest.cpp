@@ -1,0 +1,159 @@
+#include "Import.h"
+#include "InstallFixture.h"
+#include "Pictures.h"
+
+#include "core/Installation.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
+
+using namespace install;
+
+namespace {
+
+QImage Solid(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+QByteArray Encode(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format, 95);
+    return bytes;
+}
+
+// A JPEG whose EXIF block says Orientation = 6: the camera was turned, and the
+// stored picture must be turned 90 degrees clockwise to stand upright.
+QByteArray WithOrientation6(const QByteArray& jpeg) {
+    static const unsigned char exif[] = {
+        0xFF, 0xE1, 0x00, 0x22,                // APP1, length 34
+        'E',  'x',  'i',  'f',  0,    0,       // Exif header
+        'I',  'I',  0x2A, 0x00, 0x08, 0, 0, 0, // TIFF, little-endian, IFD at 8
+        0x01, 0x00,                            // one entry
+        0x12, 0x01, 0x03, 0x00, 0x01, 0, 0, 0, // Orientation, SHORT, count 1
+        0x06, 0x00, 0x00, 0x00,                // value 6
+        0x00, 0x00, 0x00, 0x00,                // no next IFD
+    };
+    QByteArray result = jpeg.left(2); // SOI
+    result.append(reinterpret_cast<const char*>(exif), sizeof exif);
+    result.append(jpeg.mid(2));
+    return result;
+}
+
+void Save(const std::string& path, const QByteArray& bytes) {
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
+}
+
+} // namespace
+
+class ImportPhotos : public InstallTest {
+protected:
+    void SetUp() override {
+        InstallTest::SetUp();
+        photos = root + "/photos";
+        target = root + "/install";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(photos)));
+    }
+    QColor PhotoPixel(int number, int x, int y) {
+        const QImage photo(QString::fromStdString(target + "/PHOTOS/" + PhotoFileName(number, 1)));
+        return photo.pixelColor(x, y);
+    }
+    std::string photos, target;
+};
+
+TEST_F(ImportPhotos, ImportsJpegPngAndBmpInNameOrderAndSkipsTheRest) {
+    // Names in mixed case: the order is by name without regard to case.
+    Save(photos + "/b.PNG", Encode(Solid({300, 200}, Qt::green), "PNG"));
+    Save(photos + "/A.jpg", Encode(Solid({200, 300}, Qt::red), "JPEG"));
+    Save(photos + "/c.bmp", Encode(Solid({50, 50}, Qt::blue), "BMP"));
+    Save(photos + "/d-no-extension", Encode(Solid({40, 40}, Qt::yellow), "PNG"));
+    Save(photos + "/notes.txt", "not a picture");
+    Save(photos + "/broken.jpeg", "\xFF\xD8 broken");
+    Save(photos + "/.hidden.jpg", Encode(Solid({40, 40}, Qt::white), "JPEG"));
+
+    ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
+    EXPECT_NE(errors.str().find("tessera-install: skipped "), std::string::npos);
+    EXPECT_NE(errors.str().find("broken.jpeg"), std::string::npos);
+
+    // A, b, c and the PNG without extension; broken.jpeg is skipped.
+    const QColor expected[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 4);
+    EXPECT_EQ(CountEntries(target + "/TNS"), 4);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string photo = target + "/PHOTOS/" + PhotoFileName(k, 4);
+        const std::string thumb = target + "/TNS/" + ThumbFileName(k, 4);
+        EXPECT_EQ(BmpDepth(ReadAll(photo)), std::make_pair(24, 0));
+        EXPECT_EQ(BmpDepth(ReadAll(thumb)), std::make_pair(24, 0));
+        const QImage p(QString::fromStdString(photo)), t(QString::fromStdString(thumb));
+        EXPECT_EQ(p.size(), kPhotoSize);
+        EXPECT_EQ(t.size(), kThumbSize);
+        EXPECT_TRUE(Near(p.pixelColor(141, 211), expected[k - 1]));
+        EXPECT_TRUE(Near(t.pixelColor(31, 46), expected[k - 1]));
+    }
+    EXPECT_TRUE(Exists(target + "/PHOTOS/p0001.bmp"));
+    EXPECT_TRUE(Exists(target + "/TNS/t0004.bmp"));
+    // The landscape PNG has black bars above and below.
+    EXPECT_EQ(PhotoPixel(2, 141, 5), QColor(Qt::black));
+    EXPECT_EQ(core::ReadInstallDir(windows), target + "/");
+}
+
+TEST_F(ImportPhotos, TurnsAPhotoUprightByItsExifOrientation) {
+    // Stored landscape, 1200 x 800, red in its top left quarter; upright it is
+    // portrait with the red quarter at the top right.
+    QImage stored = Solid({1200, 800}, Qt::blue);
+    for (int y = 0; y < 400; ++y)
+        for (int x = 0; x < 600; ++x) stored.setPixel(x, y, qRgb(255, 0, 0));
+    const std::string file = photos + "/turned.jpg";
+    Save(file, WithOrientation6(Encode(stored, "JPEG")));
+
+    QString error;
+    const std::optional<QImage> loaded =
+        LoadPhoto(QString::fromStdString(file), kPhotoSize, &error);
+    ASSERT_TRUE(loaded) << error.toStdString();
+    EXPECT_NEAR(double(loaded->width()) / loaded->height(), 800.0 / 1200.0, 0.01);
+
+    ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
+    EXPECT_TRUE(Near(PhotoPixel(1, 230, 100), Qt::red));
+    EXPECT_TRUE(Near(PhotoPixel(1, 50, 100), Qt::blue));
+    EXPECT_TRUE(Near(PhotoPixel(1, 230, 320), Qt::blue));
+}
+
+TEST_F(ImportPhotos, FailsWhenNothingCanBeImported) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, QByteArray>> files;
+    } cases[] = {
+        {"empty folder", {}},
+        {"only other files", {{"notes.txt", "text"}}},
+        {"only damaged pictures", {{"bad.jpg", "\xFF\xD8 no"}, {"bad.png", "\x89PNG"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dir = root + "/" + c.name;
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir)));
+        for (const auto& [name, bytes] : c.files) Save(dir + "/" + name, bytes);
+        EXPECT_EQ(RunPhotos(dir, target), 1);
+        EXPECT_NE(errors.str().rfind("tessera-install: "), std::string::npos);
+        EXPECT_FALSE(Exists(target));
+        EXPECT_FALSE(Exists(RecordPath()));
+        EXPECT_FALSE(HasHiddenEntries(root)); // no temporary folder left
+    }
+}
+
+TEST_F(ImportPhotos, FailsOnAMissingPhotoFolder) {
+    EXPECT_EQ(RunPhotos(root + "/none", target), 1);
+    EXPECT_EQ(errors.str().rfind("tessera-install: ", 0), 0u);
+    EXPECT_FALSE(Exists(target));
+}

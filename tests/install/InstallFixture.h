@@ -1,0 +1,74 @@
+#pragma once
+// A temporary folder with its own Windows folder, and helpers to run the
+// installer and read what it made.
+#include "Installer.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+class InstallTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(temp.isValid());
+        root = temp.path().toStdString();
+        windows = root + "/windows";
+        setenv("TESSERA_WINDIR", windows.c_str(), 1);
+        install::EnsureGuiApplication();
+    }
+
+    int Run(install::InstallerOptions options) {
+        errors.str({});
+        return install::RunInstaller(options, errors);
+    }
+    int RunDemo(int count, const std::string& target) {
+        install::InstallerOptions options;
+        options.demoCount = count;
+        options.target = target;
+        return Run(options);
+    }
+    int RunPhotos(const std::string& dir, const std::string& target) {
+        install::InstallerOptions options;
+        options.source = install::InstallerOptions::Source::Photos;
+        options.photosDir = dir;
+        options.target = target;
+        return Run(options);
+    }
+
+    std::string RecordPath() const { return windows + "/pathn1.dat"; }
+    bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
+    // Entries of a folder, hidden ones included.
+    int CountEntries(const std::string& dir) const {
+        int n = 0;
+        for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir)) ++n;
+        return n;
+    }
+    bool HasHiddenEntries(const std::string& dir) const {
+        for (auto& entry : std::filesystem::directory_iterator(dir))
+            if (entry.path().filename().string().starts_with(".")) return true;
+        return false;
+    }
+    static QByteArray ReadAll(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir temp;
+    std::string root, windows;
+    std::ostringstream errors;
+};
+
+// Bits per pixel and compression of a BMP file's header (0, 0 for no BMP).
+inline std::pair<int, int> BmpDepth(const QByteArray& file) {
+    if (file.size() < 54 || !file.startsWith("BM")) return {0, 0};
+    auto u16 = [&](int at) { return int(quint8(file[at])) | int(quint8(file[at + 1])) << 8; };
+    return {u16(28), u16(30)};
+}

@@ -1,0 +1,55 @@
+#include "Pictures.h"
+#include "InstallFixture.h"
+
+#include <QBuffer>
+#include <QColor>
+
+using namespace install;
+
+TEST(FittedSize, KeepsAspectWithinTheBox) {
+    struct Case {
+        QSize picture, expected;
+    } cases[] = {
+        {{282, 422}, {282, 422}},   // already the box
+        {{2820, 4220}, {282, 422}}, // same shape, larger
+        {{4000, 2000}, {282, 141}}, // landscape: full width
+        {{1000, 4000}, {106, 422}}, // tall: full height
+        {{10, 10}, {282, 282}},     // small pictures are enlarged
+        {{1, 100000}, {1, 422}},    // never thinner than a pixel
+        {{0, 0}, {1, 1}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedSize(c.picture, kPhotoSize), c.expected)
+            << c.picture.width() << "x" << c.picture.height();
+}
+
+TEST(FitToBox, CentresOnBlackAndBlackensTransparency) {
+    QImage wide(400, 100, QImage::Format_ARGB32);
+    wide.fill(QColor(255, 255, 255));
+    for (int x = 0; x < 100; ++x) // a transparent left quarter
+        for (int y = 0; y < 100; ++y) wide.setPixel(x, y, qRgba(0, 0, 0, 0));
+    const QImage fitted = FitToBox(wide, kThumbSize);
+    ASSERT_EQ(fitted.size(), kThumbSize);
+    // 62 x 16 picture centred vertically: bars of 38 rows above and below.
+    EXPECT_EQ(QColor(fitted.pixel(50, 5)), QColor(Qt::black));
+    EXPECT_EQ(QColor(fitted.pixel(50, 86)), QColor(Qt::black));
+    EXPECT_EQ(QColor(fitted.pixel(50, 46)), QColor(Qt::white));
+    EXPECT_EQ(QColor(fitted.pixel(5, 46)), QColor(Qt::black));
+}
+
+TEST(EncodeBmp24, WritesUncompressed24BitFromAnyFormat) {
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,
+          QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_Mono}) {
+        QImage picture = QImage(7, 5, QImage::Format_RGB32);
+        picture.fill(QColor(10, 200, 30));
+        picture = picture.convertToFormat(format);
+        const QByteArray bmp = EncodeBmp24(picture);
+        EXPECT_EQ(BmpDepth(bmp), std::make_pair(24, 0)) << int(format);
+        // 7 pixels of 3 bytes padded to 24 bytes a row, after the 54-byte header.
+        EXPECT_EQ(bmp.size(), 54 + 24 * 5) << int(format);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(bmp, "BMP"));
+        EXPECT_EQ(back.size(), QSize(7, 5));
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Generated demo photos: a small landscape whose colours vary with the number,
+// with the number itself written large, so that order and arrangement can be
+// seen on screen. Needs a QGuiApplication (for the font).
+#include <QImage>
+
+namespace install {
+
+// Demo photo `number` (1 to 32767), of the photo box's size.
+QImage DemoPhoto(int number);
+
+} // namespace install

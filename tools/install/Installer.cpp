@@ -1,0 +1,310 @@
+#include "Installer.h"
+
+#include "DemoPhotos.h"
+#include "Import.h"
+#include "Pictures.h"
+#include "Sounds.h"
+#include "Tiles.h"
+
+#include "core/Installation.h"
+#include "core/SystemFolders.h"
+#include "core/Text.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace install {
+
+static std::string NumberedName(char prefix, int number, int count) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%c%0*d.bmp", prefix, count > 9999 ? 5 : 4, number);
+    return name;
+}
+
+std::string PhotoFileName(int number, int count) {
+    return NumberedName('p', number, count);
+}
+std::string ThumbFileName(int number, int count) {
+    return NumberedName('t', number, count);
+}
+
+void EnsureGuiApplication() {
+    if (QCoreApplication::instance()) return;
+    // The installer never shows a window; it only needs fonts for the demo photos.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tessera-install";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+namespace {
+
+struct Failure {
+    std::string message;
+};
+
+// The bar on a terminal: "\r[#####.....]  45/100", redrawn when it changes.
+class Progress {
+public:
+    Progress(std::ostream& err, bool on, int total) : err_(err), on_(on), total_(total) {}
+    // A message that follows a failure starts on a line of its own.
+    ~Progress() { Finish(); }
+    void Show(int done) {
+        if (!on_) return;
+        constexpr int kWidth = 30;
+        const int filled = int(std::int64_t(done) * kWidth / std::max(1, total_));
+        if (filled == filled_ && done != total_ && done - shown_ < std::max(1, total_ / 100))
+            return;
+        filled_ = filled;
+        shown_ = done;
+        err_ << "\r[" << std::string(std::size_t(filled), '#')
+             << std::string(std::size_t(kWidth - filled), '.') << "]  " << done << '/' << total_
+             << std::flush;
+        drawn_ = true;
+    }
+    // Clears the bar's line, so that a message can take it.
+    void Clear() {
+        if (drawn_) err_ << "\r\x1b[K";
+        drawn_ = false;
+        filled_ = -1;
+    }
+    void Finish() {
+        if (drawn_) err_ << '\n';
+        drawn_ = false;
+    }
+
+private:
+    std::ostream& err_;
+    bool on_;
+    int total_;
+    int filled_ = -1, shown_ = -1;
+    bool drawn_ = false;
+};
+
+std::string Quote(const std::string& path) {
+    return "\"" + path + "\"";
+}
+
+// The absolute, lexically normal form of a path, without a trailing "/".
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec).lexically_normal();
+    std::string text = absolute.string();
+    while (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+// Checks of the target folder made before anything is written.
+void CheckTarget(const std::string& target) {
+    const std::string recorded = target + "/";
+    if (target == "/") throw Failure{"the root folder cannot be the installation folder"};
+    if (!core::IsCp1252Storable(recorded))
+        throw Failure{"the path " + Quote(recorded) +
+                      " cannot be stored in the installation record (only Windows-1252 "
+                      "characters can)"};
+    if (recorded.find('\\') != std::string::npos)
+        throw Failure{"the path " + Quote(recorded) + " must not contain \"\\\""};
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (fs::exists(status)) {
+        if (!fs::is_directory(fs::status(target, ec)) || fs::is_symlink(status))
+            throw Failure{Quote(target) + " exists and is not a folder"};
+        if (!fs::is_empty(target, ec) || ec)
+            throw Failure{Quote(target) + " already holds files; choose a new or empty folder"};
+    }
+    const std::string parent = fs::path(target).parent_path().string();
+    if (!fs::exists(parent, ec)) throw Failure{"the folder " + Quote(parent) + " does not exist"};
+    if (!fs::is_directory(parent, ec)) throw Failure{Quote(parent) + " is not a folder"};
+}
+
+QString QPath(const std::string& path) {
+    return QFile::decodeName(path.c_str());
+}
+
+void Write(const std::string& path, const QByteArray& bytes) {
+    QString error;
+    if (!WriteNewFile(QPath(path), bytes, &error)) throw Failure{error.toStdString()};
+}
+
+void WriteBytes(const std::string& path, const core::Bytes& bytes) {
+    Write(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+}
+
+void MakeFolder(const std::string& path) {
+    if (::mkdir(path.c_str(), 0777) != 0)
+        throw Failure{"cannot create " + Quote(path) + ": " + std::strerror(errno)};
+}
+
+void WriteDataFolder(const std::string& data) {
+    for (int n = 1; n <= kTileCount; ++n)
+        Write(data + "/tile" + std::to_string(n) + ".bmp", EncodeBmp24(Tile(n)));
+    Write(data + "/btnbg.bmp", EncodeBmp24(EmptyCellPicture()));
+    WriteBytes(data + "/Click.wav", core::FormatWave(ClickSound()));
+    WriteBytes(data + "/Camera.wav", core::FormatWave(CameraSound()));
+    WriteBytes(data + "/drop.wav", core::FormatWave(DropSound()));
+}
+
+// A hidden, new sibling folder of the target in which the installation is built.
+std::string MakeBuildFolder(const std::string& target) {
+    const fs::path path(target);
+    std::string pattern =
+        (path.parent_path() / ("." + path.filename().string() + ".tessera-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        throw Failure{"cannot create a folder in " + Quote(path.parent_path().string()) + ": " +
+                      std::strerror(errno)};
+    // mkdtemp makes it private; give it the permissions of an ordinary new folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(pattern.c_str(), 0777 & ~mask);
+    return pattern;
+}
+
+// Removes a folder tree when it goes out of scope, unless released.
+class RemoveOnExit {
+public:
+    explicit RemoveOnExit(std::string path) : path_(std::move(path)) {}
+    ~RemoveOnExit() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+    }
+    void Release() { path_.clear(); }
+    void RemoveNow() {
+        std::error_code ec;
+        if (!path_.empty()) fs::remove_all(path_, ec);
+        path_.clear();
+    }
+
+private:
+    std::string path_;
+};
+
+void SyncFolder(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool ok = ::syncfs(fd) == 0;
+    ::close(fd);
+    if (!ok) throw Failure{"cannot write " + Quote(path) + ": " + std::strerror(errno)};
+}
+
+int Install(const InstallerOptions& options, std::ostream& err) {
+    if (options.target.empty()) throw Failure{"no installation folder given"};
+    const std::string target = AbsolutePath(options.target);
+    CheckTarget(target);
+
+    // What to install: a list of sources, each producing one photo.
+    QStringList sources;
+    int count = 0;
+    if (options.source == InstallerOptions::Source::Demo) {
+        if (options.demoCount < 1 || options.demoCount > kMaxPhotos)
+            throw Failure{"the number of demo photos must be from 1 to " +
+                          std::to_string(kMaxPhotos)};
+        count = options.demoCount;
+    } else {
+        const std::optional<QStringList> found = ListImportable(QPath(options.photosDir));
+        if (!found) throw Failure{"cannot read the folder " + Quote(options.photosDir)};
+        if (found->isEmpty())
+            throw Failure{"no JPEG, PNG or BMP files in " + Quote(options.photosDir)};
+        if (found->size() > kMaxPhotos)
+            throw Failure{Quote(options.photosDir) + " holds " + std::to_string(found->size()) +
+                          " pictures; at most " + std::to_string(kMaxPhotos) + " can be installed"};
+        sources = *found;
+        count = int(sources.size());
+    }
+    EnsureGuiApplication();
+
+    const std::string build = MakeBuildFolder(target);
+    RemoveOnExit removeBuild(build);
+    MakeFolder(build + "/PHOTOS");
+    MakeFolder(build + "/TNS");
+    MakeFolder(build + "/DATA");
+    WriteDataFolder(build + "/DATA");
+
+    Progress progress(err, options.progress, count);
+    int installed = 0;
+    for (int i = 0; i < count; ++i) {
+        if (options.cancel && options.cancel->load()) throw Failure{"interrupted"};
+        progress.Show(i);
+        QImage photo, thumb;
+        if (options.source == InstallerOptions::Source::Demo) {
+            photo = DemoPhoto(i + 1);
+            thumb = FitToBox(photo, kThumbSize);
+        } else {
+            QString error;
+            const std::optional<QImage> picture = LoadPhoto(sources[i], kPhotoSize, &error);
+            if (!picture) {
+                progress.Clear();
+                err << "tessera-install: skipped " << QFile::encodeName(sources[i]).toStdString()
+                    << ": " << error.toStdString() << '\n';
+                continue;
+            }
+            photo = FitToBox(*picture, kPhotoSize);
+            thumb = FitToBox(*picture, kThumbSize);
+        }
+        ++installed;
+        Write(build + "/PHOTOS/" + PhotoFileName(installed, count), EncodeBmp24(photo));
+        Write(build + "/TNS/" + ThumbFileName(installed, count), EncodeBmp24(thumb));
+    }
+    progress.Show(count);
+    progress.Finish();
+    if (installed == 0)
+        throw Failure{"none of the pictures in " + Quote(options.photosDir) + " could be read"};
+    SyncFolder(build);
+
+    // Into place: rename replaces an empty target folder, and fails on one that
+    // has meanwhile received files.
+    std::error_code ec;
+    const bool targetExisted = fs::is_directory(target, ec);
+    if (::rename(build.c_str(), target.c_str()) != 0)
+        throw Failure{"cannot create " + Quote(target) + ": " + std::strerror(errno)};
+    removeBuild.Release();
+    RemoveOnExit removeTarget(target);
+
+    // The record comes last, so that it never names a half-made installation.
+    const std::string windows = core::WindowsFolder();
+    fs::create_directories(windows, ec);
+    if (!core::WriteInstallRecord(windows, target + "/")) {
+        removeTarget.RemoveNow();
+        // An empty target folder that was there before is left as it was.
+        if (targetExisted) ::mkdir(target.c_str(), 0777);
+        throw Failure{"cannot write the installation record in " + Quote(windows)};
+    }
+    removeTarget.Release();
+    if (options.progress)
+        err << "Installed " << installed << " photos in " << target << "/\n" << std::flush;
+    return 0;
+}
+
+} // namespace
+
+int RunInstaller(const InstallerOptions& options, std::ostream& err) {
+    try {
+        return Install(options, err);
+    } catch (const Failure& failure) {
+        err << "tessera-install: " << failure.message << '\n' << std::flush;
+        return 1;
+    } catch (const std::exception& e) {
+        err << "tessera-install: " << e.what() << '\n' << std::flush;
+        return 1;
+    }
+}
+
+} // namespace install

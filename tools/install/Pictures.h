@@ -1,0 +1,27 @@
+#pragma once
+// Picture helpers shared by the import, the demo photos and the data folder:
+// fitting a picture into a box and writing it as a 24-bit BMP file.
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace install {
+
+inline constexpr QSize kPhotoSize{282, 422}; // the saver's photo box
+inline constexpr QSize kThumbSize{62, 92};   // the editor's cells and the mosaic
+
+// The size of a picture of size `size` scaled to fit into `box`, keeping its
+// aspect ratio; never smaller than 1 x 1.
+QSize FittedSize(QSize size, QSize box);
+
+// The picture scaled smoothly to fit into a box of exactly `box`, centred on
+// black (transparent parts come out black too).
+QImage FitToBox(const QImage& picture, QSize box);
+
+// The picture as the bytes of a 24-bit uncompressed BMP file.
+QByteArray EncodeBmp24(const QImage& picture);
+
+// Writes bytes to a new file; false with *error set when it cannot be written whole.
+bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* error);
+
+} // namespace install
