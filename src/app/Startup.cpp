@@ -1,12 +1,16 @@
 #include "app/Startup.h"
 
 #include "core/AppState.h"
+#include "core/Random.h"
+#include "core/SoundCues.h"
 #include "core/Startup.h"
 #include "core/SystemFolders.h"
 #include "dialogs/frmError.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
+#include "platform/QtSoundDevice.h"
 #include "platform/SingleInstance.h"
+#include "saver/frmSaver.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -53,15 +57,19 @@ int RunTessera(int argc, char** argv) {
     state.saver = std::move(data.saver);
     state.calendar = std::move(data.calendar);
 
+    core::SoundCues cues(platform::MakeQtSoundDevice);
+    core::SeededRandom random;
     switch (DispatchMode(CommandLineText(argc, argv))) {
     case Mode::Configure:
+        cues.OpenClickSound(state.installation.InstallDir);
         state.ConfigMode = 1;
         state.sets = core::ReadSetList(state.installation.InstallDir);
         // The setup panel comes here; until it exists the program ends.
         break;
     case Mode::Saver:
         platform::SetScreenPointer(platform::PointerShape::Default);
-        // The saver screen comes here; until it exists the program ends.
+        // From here the saver owns the program; it ends through EndSaver.
+        if (saver::StartSaver(state, cues, random)) return application.exec();
         break;
     case Mode::None:
         break;

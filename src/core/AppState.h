@@ -2,6 +2,7 @@
 // The process-wide records of a run, created by start-up and handed to the
 // windows, so that a test can build a fresh one.
 #include "core/Arrangement.h"
+#include "core/ExitRule.h"
 #include "core/Installation.h"
 #include "core/Positions.h"
 #include "core/Settings.h"
@@ -19,6 +20,7 @@ struct AppState {
     CentredPositions positions{};
     std::int16_t ConfigMode = 0;
     std::string programDir; // where MODEN1.DAT lives
+    ExitRule exitRule;
 };
 
 } // namespace core

@@ -1,0 +1,110 @@
+// Time per frame of every transition effect on the saver's photo box
+// (282 x 422 pixels), over frames spread across the whole effect.
+//
+//   transitions                      prints the table
+//   transitions --sheet FILE [P]     also writes a contact sheet of every
+//                                    effect at progress P (0.35) to FILE
+#include "ui/Transitions.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kW = 282, kH = 422, kFrames = 200;
+// The effects the saver runs with the finer grain.
+constexpr std::array<int, 10> kFine{9, 10, 11, 12, 24, 25, 37, 38, 39, 50};
+
+// A picture with the gradients and edges of a photo.
+QImage Photo(QColor sky, QColor ground, QColor sun, int seed) {
+    QImage img(kW, kH, QImage::Format_RGB32);
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient back(0, 0, 0, kH);
+    back.setColorAt(0, sky);
+    back.setColorAt(0.6, sky.lighter(150));
+    back.setColorAt(0.61, ground);
+    back.setColorAt(1, ground.darker(160));
+    painter.fillRect(img.rect(), back);
+    QRadialGradient glow(QPointF(70 + seed * 120, 110), 60);
+    glow.setColorAt(0, sun);
+    glow.setColorAt(1, QColor(sun.red(), sun.green(), sun.blue(), 0));
+    painter.fillRect(img.rect(), glow);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 9; ++i) {
+        painter.setBrush(ground.darker(120 + 15 * ((i + seed) % 4)));
+        const int x = (i * 53 + seed * 29) % kW, h = 40 + (i * 37) % 90;
+        painter.drawRect(x, int(kH * 0.61) - h, 18 + (i % 3) * 10, h);
+    }
+    return img;
+}
+
+void WriteSheet(const char* file, double progress, const QImage& from, const QImage& to) {
+    constexpr int perRow = 10, scale = 3, gap = 4, label = 14;
+    const int cw = kW / scale, ch = kH / scale;
+    const int rows = (ui::kTransitionCount + perRow - 1) / perRow;
+    QImage sheet(perRow * (cw + gap) + gap, rows * (ch + label + gap) + gap, QImage::Format_RGB32);
+    sheet.fill(QColor(40, 40, 40));
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::white);
+    QImage frame(kW, kH, QImage::Format_RGB32);
+    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        ui::RenderTransition(effect, 5, 5, from, to, progress, frame);
+        const int i = effect - 1, x = gap + (i % perRow) * (cw + gap);
+        const int y = gap + (i / perRow) * (ch + label + gap);
+        painter.drawImage(QRect(x, y + label, cw, ch), frame);
+        painter.drawText(QRect(x, y, cw, label), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::number(effect));
+    }
+    painter.end();
+    std::printf("%s sheet at progress %.2f: %s\n", sheet.save(file) ? "wrote" : "could not write",
+                progress, file);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QImage from = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0);
+    const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
+    QImage frame(kW, kH, QImage::Format_RGB32);
+
+    std::printf("%-6s %-34s %10s %10s\n", "effect", "name", "mean us", "max us");
+    std::vector<double> means;
+    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        const bool fine = std::find(kFine.begin(), kFine.end(), effect) != kFine.end();
+        const int param2 = fine ? 10 : 5;
+        double total = 0, worst = 0;
+        for (int k = 0; k < kFrames; ++k) {
+            const double progress = double(k) / (kFrames - 1);
+            const auto start = std::chrono::steady_clock::now();
+            ui::RenderTransition(effect, 5, param2, from, to, progress, frame);
+            const double us =
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                    .count();
+            total += us;
+            worst = std::max(worst, us);
+        }
+        means.push_back(total / kFrames);
+        std::printf("%-6d %-34s %10.1f %10.1f\n", effect, ui::TransitionAt(effect).name,
+                    means.back(), worst);
+    }
+    std::vector<double> sorted = means;
+    std::sort(sorted.begin(), sorted.end());
+    const auto slowest = std::max_element(means.begin(), means.end()) - means.begin() + 1;
+    std::printf("\nmean per frame over %d effects: median %.1f us, max %.1f us (effect %ld)\n",
+                ui::kTransitionCount, sorted[sorted.size() / 2], sorted.back(), long(slowest));
+
+    if (argc >= 3 && std::strcmp(argv[1], "--sheet") == 0)
+        WriteSheet(argv[2], argc >= 4 ? std::atof(argv[3]) : 0.35, from, to);
+    return 0;
+}

@@ -1,0 +1,67 @@
+#include "core/Motion.h"
+
+#include <algorithm>
+#include <array>
+
+namespace core {
+
+TwipsPoint CentrePhoto(Extent window, Extent box) {
+    const std::int64_t halfW = RoundHalvesToEven(window.width);
+    return {RoundHalvesToEven(2 * halfW - box.width),
+            RoundHalvesToEven(std::int64_t(window.height) - box.height)};
+}
+
+int NextPhotoNumber(int photoIndex, int count) {
+    const int next = photoIndex + 1;
+    return next > count ? 1 : next;
+}
+
+EffectChoice ChooseEffect(RandomSource& random) {
+    static constexpr std::array kSlowEffects{9, 10, 11, 12, 24, 25, 37, 38, 39, 50};
+    const int effect = random.Draw(101);
+    if (std::find(kSlowEffects.begin(), kSlowEffects.end(), effect) != kSlowEffects.end())
+        return {effect, 3, 10};
+    return {effect, 5, 5};
+}
+
+void BounceStep(FloatState& state, bool acceleration) {
+    if (!acceleration) return;
+    if (state.SpeedRising == 0) {
+        state.FloatSpeed = std::int16_t(state.FloatSpeed + 5);
+        if (state.FloatSpeed > 35) state.SpeedRising = 1;
+    } else {
+        state.FloatSpeed = std::int16_t(state.FloatSpeed - 5);
+        if (state.FloatSpeed < 10) state.SpeedRising = 0;
+    }
+}
+
+void MovementTick(FloatState& state, Extent box, Extent window, bool acceleration) {
+    const int d = state.FloatDirection;
+    const std::int32_t s = state.FloatSpeed;
+    const bool right = d == 1 || d == 2, down = d == 1 || d == 3;
+    std::int32_t left = right ? state.left + s : state.left - s;
+    std::int32_t top = down ? state.top + s : state.top - s;
+
+    if (down && top + box.height > window.height) {
+        top = window.height - box.height;
+        state.FloatDirection = d == 1 ? 2 : 4;
+        BounceStep(state, acceleration);
+    } else if (!down && top < 0) {
+        top = 0;
+        state.FloatDirection = d == 2 ? 1 : 3;
+        BounceStep(state, acceleration);
+    }
+    if (right && left + box.width > window.width) {
+        left = window.width - box.width;
+        state.FloatDirection = d == 1 ? 3 : 4;
+        BounceStep(state, acceleration);
+    } else if (!right && left < 0) {
+        left = 0;
+        state.FloatDirection = d == 3 ? 1 : 2;
+        BounceStep(state, acceleration);
+    }
+    state.left = left;
+    state.top = top;
+}
+
+} // namespace core

@@ -1,0 +1,46 @@
+#pragma once
+// The rules of the photo display: the centred place, the photo sequence, the
+// random effect of a photo change, and the floating photo's movement with its
+// bounces and acceleration. Positions and sizes in twips.
+#include "core/Positions.h"
+#include "core/Random.h"
+
+#include <cstdint>
+
+namespace core {
+
+// The diagonal of travel: 1 right-down, 2 right-up, 3 left-down, 4 left-up.
+struct FloatState {
+    std::int32_t left = 1, top = 1;
+    std::int16_t FloatDirection = 1;
+    std::int16_t SpeedRising = 0;
+    std::int16_t FloatSpeed = 5;
+};
+
+struct Extent {
+    std::int32_t width, height;
+};
+
+// Left = round(W / 2) - w / 2 and Top = H / 2 - round(h) / 2, each rounded,
+// halves to even.
+TwipsPoint CentrePhoto(Extent window, Extent box);
+
+// The number of the photo after photoIndex in a sequence of count entries,
+// wrapping to 1 (count at least 1).
+int NextPhotoNumber(int photoIndex, int count);
+
+struct EffectChoice {
+    int effect, param1, param2;
+};
+// A random effect from 1 to 101 with the parameters that suit it.
+EffectChoice ChooseEffect(RandomSource& random);
+
+// One movement tick: the vertical edge is tested first, then the horizontal
+// one, both with the direction of the tick's start, so a corner takes the
+// horizontal result and runs the bounce step twice.
+void MovementTick(FloatState& state, Extent box, Extent window, bool acceleration);
+
+// The speed swing at a bounce (only with acceleration on).
+void BounceStep(FloatState& state, bool acceleration);
+
+} // namespace core

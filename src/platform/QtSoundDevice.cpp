@@ -1,0 +1,132 @@
+#include "platform/QtSoundDevice.h"
+
+#include <QAudioSink>
+#include <QBuffer>
+#include <QMediaDevices>
+
+namespace platform {
+
+QtSoundDevice::QtSoundDevice() {
+    thread.setObjectName("tessera-sound");
+}
+
+QtSoundDevice::~QtSoundDevice() {
+    if (!worker) return;
+    // The sink belongs to the sound thread: delete it there, then end the thread.
+    QMetaObject::invokeMethod(
+        worker,
+        [this] {
+            delete sink;
+            delete buffer;
+        },
+        Qt::BlockingQueuedConnection);
+    thread.quit();
+    thread.wait();
+    delete worker;
+}
+
+bool QtSoundDevice::Open(const core::WaveData& wave) {
+    Stop();
+    open = Sound{};
+    if (wave.sampleRate <= 0 || wave.channels <= 0 || wave.samples.empty()) return false;
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull()) return false;
+    QAudioFormat format;
+    format.setSampleRate(wave.sampleRate);
+    format.setChannelCount(wave.channels);
+    format.setSampleFormat(QAudioFormat::Int16);
+    if (!output.isFormatSupported(format)) return false;
+    open.output = output;
+    open.format = format;
+    open.pcm = QByteArray(reinterpret_cast<const char*>(wave.samples.data()),
+                          qsizetype(wave.samples.size() * sizeof(std::int16_t)));
+    if (!worker) {
+        worker = new QObject;
+        worker->moveToThread(&thread);
+        thread.start();
+    }
+    return true;
+}
+
+void QtSoundDevice::Start(std::int64_t fromFrame) {
+    if (!worker || open.pcm.isEmpty()) return;
+    unsigned started = 0;
+    {
+        std::lock_guard lock(mutex);
+        started = ++generation;
+        playing = true;
+        const std::int64_t frames = open.pcm.size() / open.format.bytesPerFrame() - fromFrame;
+        soundEnd = std::chrono::steady_clock::now() +
+                   std::chrono::milliseconds(frames * 1000 / open.format.sampleRate());
+    }
+    QMetaObject::invokeMethod(
+        worker, [this, sound = open, fromFrame, started] { Play(sound, fromFrame, started); },
+        Qt::QueuedConnection);
+}
+
+// A fresh sink for every play: the signals of an earlier one can then only
+// carry an earlier generation, which Finish ignores.
+void QtSoundDevice::Play(const Sound& sound, std::int64_t fromFrame, unsigned started) {
+    delete sink;
+    delete buffer;
+    sink = nullptr;
+    buffer = nullptr;
+    {
+        std::lock_guard lock(mutex);
+        if (started != generation) return; // stopped or started again meanwhile
+    }
+    buffer = new QBuffer(worker);
+    buffer->setData(sound.pcm);
+    buffer->open(QIODevice::ReadOnly);
+    buffer->seek(qint64(fromFrame) * sound.format.bytesPerFrame());
+    sink = new QAudioSink(sound.output, sound.format, worker);
+    QObject::connect(sink, &QAudioSink::stateChanged, worker, [this, started](QAudio::State s) {
+        // Idle: all samples taken. Stopped: an error (or a stop, already handled).
+        if (s == QAudio::IdleState || s == QAudio::StoppedState)
+            Finish(started, s == QAudio::StoppedState);
+    });
+    sink->start(buffer);
+    if (sink->state() == QAudio::StoppedState) Finish(started, true);
+}
+
+void QtSoundDevice::Finish(unsigned finished, bool failed) {
+    std::lock_guard lock(mutex);
+    if (finished != generation) return;
+    playing = false;
+    if (failed) soundEnd = std::chrono::steady_clock::now(); // nothing more will be heard
+    idle.notify_all();
+}
+
+bool QtSoundDevice::WaitIdle(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    std::unique_lock lock(mutex);
+    if (!idle.wait_until(lock, deadline, [this] { return !playing; })) return false;
+    // The output still plays what the sink handed it: wait for the sound's end,
+    // unless it is stopped or started again meanwhile.
+    const unsigned waited = generation;
+    idle.wait_until(lock, std::min(deadline, soundEnd), [&] { return generation != waited; });
+    return true;
+}
+
+void QtSoundDevice::Stop() {
+    if (!worker) return;
+    {
+        std::lock_guard lock(mutex);
+        ++generation;
+        playing = false;
+        soundEnd = std::chrono::steady_clock::now();
+        idle.notify_all();
+    }
+    QMetaObject::invokeMethod(
+        worker,
+        [this] {
+            if (sink) sink->stop();
+        },
+        Qt::QueuedConnection);
+}
+
+std::unique_ptr<core::SoundDevice> MakeQtSoundDevice() {
+    return std::make_unique<QtSoundDevice>();
+}
+
+} // namespace platform

@@ -1,0 +1,207 @@
+#include "ui/ImageBox.h"
+
+#include "ui/Picture.h"
+#include "ui/Transitions.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace ui {
+namespace {
+
+const QColor kMissingFace(64, 64, 64);
+const QColor kMissingBorder(128, 128, 128);
+// One repaint per displayed frame.
+constexpr int kFrameMs = 16;
+
+} // namespace
+
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {
+    timer_.setInterval(kFrameMs);
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, &ImageBox::Tick);
+}
+
+bool ImageBox::LoadPicture(const std::string& designPath) {
+    QImage picture = LoadPictureFile(designPath);
+    const bool loaded = !picture.isNull();
+    ChangeTo(std::move(picture), !loaded);
+    return loaded;
+}
+
+void ImageBox::SetPicture(const QImage& picture) {
+    ChangeTo(picture, picture.isNull());
+}
+
+void ImageBox::SetFill(bool fill) {
+    if (fill == fill_) return;
+    fill_ = fill;
+    Recompose();
+}
+
+void ImageBox::SetTiled(bool tiled) {
+    if (tiled == tiled_) return;
+    tiled_ = tiled;
+    Recompose();
+}
+
+void ImageBox::SetBorderColour(std::optional<QColor> colour) {
+    border_ = colour;
+    update();
+}
+
+void ImageBox::SetEffect(int number, int param1, int param2) {
+    effect_ = number;
+    param1_ = param1;
+    param2_ = param2;
+}
+
+void ImageBox::SetDropTarget(bool on) {
+    setAcceptDrops(on);
+}
+
+QImage ImageBox::Compose() const {
+    if (width() <= 0 || height() <= 0) return {};
+    QImage frame(size(), QImage::Format_RGB32);
+    frame.fill(missing_ ? kMissingFace : palette().color(backgroundRole()));
+    QPainter painter(&frame);
+    if (missing_) {
+        painter.setPen(kMissingBorder);
+        painter.drawRect(frame.rect().adjusted(0, 0, -1, -1));
+        return frame;
+    }
+    if (picture_.isNull()) return frame;
+    if (tiled_) {
+        painter.fillRect(frame.rect(), QBrush(picture_));
+    } else if (fill_) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(frame.rect(), picture_);
+    } else {
+        painter.drawImage(0, 0, picture_);
+    }
+    return frame;
+}
+
+void ImageBox::ChangeTo(QImage picture, bool missing) {
+    FinishEffect();
+    const QImage from = frame_.isNull() ? Compose() : frame_;
+    picture_ = missing ? QImage() : std::move(picture);
+    missing_ = missing;
+    hasPicture_ = true;
+    QImage to = Compose();
+    durationMs_ = TransitionDurationMs(effect_, param1_, param2_);
+    if (durationMs_ <= 0 || to.isNull() || from.size() != to.size()) {
+        frame_ = std::move(to);
+        update();
+        return;
+    }
+    runEffect_ = effect_;
+    runParam1_ = param1_;
+    runParam2_ = param2_;
+    fromFrame_ = from;
+    toFrame_ = std::move(to);
+    frame_ = QImage(size(), QImage::Format_RGB32);
+    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, 0, frame_);
+    clock_.start();
+    timer_.start();
+    update();
+}
+
+void ImageBox::Recompose() {
+    FinishEffect();
+    frame_ = Compose();
+    update();
+}
+
+void ImageBox::Tick() {
+    const double progress = double(clock_.elapsed()) / durationMs_;
+    if (progress >= 1) return FinishEffect();
+    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
+    update();
+}
+
+void ImageBox::FinishEffect() {
+    if (!timer_.isActive()) return;
+    timer_.stop();
+    frame_ = toFrame_;
+    fromFrame_ = QImage();
+    toFrame_ = QImage();
+    update();
+}
+
+void ImageBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (hasPicture_) painter.drawImage(0, 0, frame_);
+    if (border_) {
+        painter.setPen(*border_);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ImageBox::resizeEvent(QResizeEvent*) {
+    Recompose();
+}
+
+void ImageBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        pressed_ = true;
+        pressPosition_ = event->position().toPoint();
+    }
+    emit MousePressed(event->position().toPoint());
+}
+
+void ImageBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!dragSource_ || !pressed_ || !(event->buttons() & Qt::LeftButton)) return;
+    if ((event->position().toPoint() - pressPosition_).manhattanLength() <
+        QApplication::startDragDistance())
+        return;
+    pressed_ = false;
+    StartDrag();
+}
+
+void ImageBox::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint position = event->position().toPoint();
+    const bool click = event->button() == Qt::LeftButton && pressed_ && rect().contains(position);
+    if (event->button() == Qt::LeftButton) pressed_ = false;
+    emit MouseReleased(position);
+    if (click) emit Clicked();
+}
+
+void ImageBox::mouseDoubleClickEvent(QMouseEvent*) {
+    emit DoubleClicked();
+}
+
+void ImageBox::StartDrag() {
+    auto* mime = new QMimeData;
+    mime->setData(kCellMime, tag_.toUtf8());
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    const QImage shown = frame_.isNull() ? picture_ : frame_;
+    if (!shown.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(shown));
+        drag->setHotSpot(pressPosition_);
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+void ImageBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasFormat(kCellMime)) event->acceptProposedAction();
+}
+
+void ImageBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasFormat(kCellMime)) event->acceptProposedAction();
+}
+
+void ImageBox::dropEvent(QDropEvent* event) {
+    if (!event->mimeData()->hasFormat(kCellMime)) return;
+    event->acceptProposedAction();
+    emit Dropped(QString::fromUtf8(event->mimeData()->data(kCellMime)));
+}
+
+} // namespace ui

@@ -1,0 +1,119 @@
+#pragma once
+// The image box with numbered transition effects: shows one picture (scaled
+// to the box, at its own size from the top-left, or tiled), changes pictures
+// through the effect set with SetEffect (see ui/Transitions.h), and offers the
+// click, press and drag-and-drop hooks of the saver and the editor.
+//
+// A picture that cannot be loaded shows as a dark grey face with a thin
+// lighter border (the "missing picture"); Picture() is then null.
+#include <QColor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+class ImageBox : public QWidget {
+    Q_OBJECT
+public:
+    // MIME type of a dragged cell; the data is the source box's tag (UTF-8).
+    static constexpr const char* kCellMime = "application/x-tessera-cell";
+
+    explicit ImageBox(QWidget* parent = nullptr);
+
+    // Loads a picture file (a path of the design's form) and changes to it
+    // through the current effect. False when it cannot be read: the box then
+    // changes to the missing picture.
+    bool LoadPicture(const std::string& designPath);
+    // The same from memory; a null image gives the missing picture.
+    void SetPicture(const QImage& picture);
+    QImage Picture() const { return picture_; }
+
+    // On: the picture is scaled to the box. Off: drawn at its own size from
+    // the top-left, the rest of the box in the background colour.
+    void SetFill(bool fill);
+    bool Fill() const { return fill_; }
+    // On: the picture is repeated from the top-left corner over the box
+    // (over the fill option).
+    void SetTiled(bool tiled);
+    bool Tiled() const { return tiled_; }
+
+    void SetTag(const QString& tag) { tag_ = tag; }
+    QString Tag() const { return tag_; }
+    // A 1-pixel border around the box, or none.
+    void SetBorderColour(std::optional<QColor> colour);
+    std::optional<QColor> BorderColour() const { return border_; }
+
+    // Effect for the following picture changes (0: none).
+    void SetEffect(int number, int param1, int param2);
+    int Effect() const { return effect_; }
+    int Param1() const { return param1_; }
+    int Param2() const { return param2_; }
+
+    // The owner's change flag; the box only keeps it.
+    void SetChanged(bool changed) { changed_ = changed; }
+    bool Changed() const { return changed_; }
+
+    bool EffectRunning() const { return timer_.isActive(); }
+    // Jumps a running effect to its end picture.
+    void FinishEffect();
+
+    // Press and move starts a drag of this box's tag.
+    void SetDragSource(bool on) { dragSource_ = on; }
+    bool DragSource() const { return dragSource_; }
+    // Accepts dropped cells and reports them with Dropped.
+    void SetDropTarget(bool on);
+    bool DropTarget() const { return acceptDrops(); }
+
+    // The frame being shown (the picture as the box draws it, without border).
+    QImage Frame() const { return frame_; }
+
+signals:
+    void Clicked();
+    void DoubleClicked();
+    void MousePressed(QPoint position);
+    void MouseReleased(QPoint position);
+    void Dropped(QString sourceTag);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The state as the box draws it at its present size.
+    QImage Compose() const;
+    void ChangeTo(QImage picture, bool missing);
+    void Recompose();
+    void Tick();
+    void StartDrag();
+
+    QImage picture_;
+    bool missing_ = false;
+    bool hasPicture_ = false; // false until the first change: the box is empty
+    QImage frame_, fromFrame_, toFrame_;
+    bool fill_ = false, tiled_ = false, changed_ = false;
+    QString tag_;
+    std::optional<QColor> border_;
+    int effect_ = 0, param1_ = 5, param2_ = 5;
+    QTimer timer_;
+    QElapsedTimer clock_;
+    // The running effect, fixed when it starts.
+    int runEffect_ = 0, runParam1_ = 0, runParam2_ = 0, durationMs_ = 0;
+    bool dragSource_ = false;
+    bool pressed_ = false;
+    QPoint pressPosition_;
+};
+
+} // namespace ui

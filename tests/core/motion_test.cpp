@@ -1,0 +1,167 @@
+#include "core/ExitRule.h"
+#include "core/Motion.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using core::Extent;
+using core::FloatState;
+
+constexpr Extent kBox{4230, 6330};
+
+// Bounces a box between two walls that are one step wider than it, so every
+// tick is a bounce, and records the speed after each.
+std::vector<int> SpeedsOfBounces(int startSpeed, int bounces) {
+    FloatState s;
+    s.left = 0;
+    s.top = 0;
+    s.FloatSpeed = std::int16_t(startSpeed);
+    s.FloatDirection = 2; // up: the top wall is hit at once
+    std::vector<int> speeds;
+    for (int i = 0; i < bounces; ++i) {
+        s.top = 0;
+        s.FloatDirection = 2;
+        core::MovementTick(s, {10, 10}, {100000, 100000}, true);
+        speeds.push_back(s.FloatSpeed);
+    }
+    return speeds;
+}
+
+TEST(Acceleration, SpeedSwingsBetweenFiveAndForty) {
+    EXPECT_EQ(SpeedsOfBounces(5, 16),
+              (std::vector<int>{10, 15, 20, 25, 30, 35, 40, 35, 30, 25, 20, 15, 10, 5, 10, 15}));
+    EXPECT_EQ(SpeedsOfBounces(40, 10), (std::vector<int>{45, 40, 35, 30, 25, 20, 15, 10, 5, 10}));
+}
+
+TEST(Acceleration, OffKeepsTheSpeed) {
+    FloatState s;
+    s.FloatSpeed = 20;
+    s.top = 0;
+    s.FloatDirection = 2;
+    core::MovementTick(s, kBox, {9600, 7200}, false);
+    EXPECT_EQ(s.FloatSpeed, 20);
+    EXPECT_EQ(s.FloatDirection, 1);
+}
+
+TEST(MovementTick, StepsAndBouncesOfEachDirection) {
+    const Extent window{10000, 8000};
+    const struct {
+        const char* name;
+        std::int32_t left, top;
+        std::int16_t direction;
+        std::int32_t newLeft, newTop;
+        std::int16_t newDirection;
+    } cases[] = {
+        {"right-down, free", 100, 100, 1, 110, 110, 1},
+        {"right-up, free", 100, 100, 2, 110, 90, 2},
+        {"left-down, free", 100, 100, 3, 90, 110, 3},
+        {"left-up, free", 100, 100, 4, 90, 90, 4},
+        {"down hits the bottom", 100, 1665, 1, 110, 1670, 2},
+        {"left-down hits the bottom", 100, 1665, 3, 90, 1670, 4},
+        {"up hits the top", 100, 5, 2, 110, 0, 1},
+        {"left-up hits the top", 100, 5, 4, 90, 0, 3},
+        {"right hits the right edge", 5765, 100, 1, 5770, 110, 3},
+        {"right-up hits the right edge", 5765, 100, 2, 5770, 90, 4},
+        {"left hits the left edge", 5, 100, 3, 0, 110, 1},
+        {"left-up hits the left edge", 5, 100, 4, 0, 90, 2},
+        {"exactly at the bottom is no bounce", 100, 1660, 1, 110, 1670, 1},
+        {"corner: horizontal result wins", 5765, 1665, 1, 5770, 1670, 3},
+        {"top-left corner", 5, 5, 4, 0, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FloatState s;
+        s.left = c.left;
+        s.top = c.top;
+        s.FloatDirection = c.direction;
+        s.FloatSpeed = 10;
+        core::MovementTick(s, kBox, window, false);
+        EXPECT_EQ(s.left, c.newLeft);
+        EXPECT_EQ(s.top, c.newTop);
+        EXPECT_EQ(s.FloatDirection, c.newDirection);
+    }
+}
+
+TEST(MovementTick, CornerRunsTheBounceStepTwiceAndThenPinsToTheBottom) {
+    FloatState s;
+    s.left = 5765;
+    s.top = 1665;
+    s.FloatSpeed = 10;
+    core::MovementTick(s, kBox, {10000, 8000}, true);
+    EXPECT_EQ(s.FloatDirection, 3);
+    EXPECT_EQ(s.FloatSpeed, 20);
+    core::MovementTick(s, kBox, {10000, 8000}, true);
+    EXPECT_EQ(s.FloatDirection, 4); // pinned to the bottom edge again, turned up
+    EXPECT_EQ(s.top, 8000 - 6330);
+    EXPECT_EQ(s.FloatSpeed, 25);
+}
+
+TEST(CentrePhoto, RoundsHalvesToEven) {
+    EXPECT_EQ(core::CentrePhoto({9600, 7200}, kBox), (core::TwipsPoint{2685, 435}));
+    EXPECT_EQ(core::CentrePhoto({28800, 16200}, kBox), (core::TwipsPoint{12285, 4935}));
+    // W / 2 = 4807.5 rounds to 4808; H / 2 - h / 2 = 3607.5 - 3165 = 442.5 rounds to 442
+    EXPECT_EQ(core::CentrePhoto({9615, 7215}, kBox), (core::TwipsPoint{2693, 442}));
+}
+
+TEST(PhotoSequence, WrapsAround) {
+    EXPECT_EQ(core::NextPhotoNumber(0, 3), 1);
+    EXPECT_EQ(core::NextPhotoNumber(2, 3), 3);
+    EXPECT_EQ(core::NextPhotoNumber(3, 3), 1);
+    EXPECT_EQ(core::NextPhotoNumber(1, 1), 1);
+}
+
+struct FixedRandom : core::RandomSource {
+    double value;
+    explicit FixedRandom(double v) : value(v) {}
+    double Fraction() override { return value; }
+};
+
+TEST(ChooseEffect, CoversOneToOneHundredOneWithTheParameterRule) {
+    const struct {
+        double r;
+        int effect, p1, p2;
+    } cases[] = {
+        {0.0, 1, 5, 5},         {8.0 / 101, 9, 3, 10},   {11.5 / 101, 12, 3, 10},
+        {12.5 / 101, 13, 5, 5}, {23.5 / 101, 24, 3, 10}, {49.5 / 101, 50, 3, 10},
+        {50.5 / 101, 51, 5, 5}, {0.9999999, 101, 5, 5},
+    };
+    for (const auto& c : cases) {
+        FixedRandom random(c.r);
+        const core::EffectChoice choice = core::ChooseEffect(random);
+        EXPECT_EQ(choice.effect, c.effect) << c.r;
+        EXPECT_EQ(choice.param1, c.p1) << c.r;
+        EXPECT_EQ(choice.param2, c.p2) << c.r;
+    }
+}
+
+TEST(ExitRule, FirstReportRecordsLaterMovementEnds) {
+    const struct {
+        const char* name;
+        std::vector<std::pair<double, double>> reports;
+        bool ends; // at the last report
+    } cases[] = {
+        {"first report only records", {{300, 450}}, false},
+        {"still pointer", {{300, 450}, {300, 450}, {300.9, 450.5}}, false},
+        {"one pixel right", {{300, 450}, {315, 450}}, true},
+        {"one pixel down", {{300, 450}, {300, 465}}, true},
+        {"fractions within the same twip", {{300.2, 450.7}, {300.8, 450.1}}, false},
+        {"leftmost column: horizontal move only records", {{0, 450}, {15, 450}}, false},
+        {"leftmost column: then a further horizontal move ends",
+         {{0, 450}, {15, 450}, {30, 450}},
+         true},
+        {"leftmost column: vertical move ends", {{0, 450}, {0, 465}}, true},
+        {"top row: vertical move only records", {{300, 0}, {300, 15}}, false},
+        {"top row: horizontal move ends", {{300, 0}, {315, 0}}, true},
+        {"negative fractions floor down", {{-0.5, 450}, {-1, 450}}, false},
+    };
+    for (const auto& c : cases) {
+        core::ExitRule rule;
+        bool ends = false;
+        for (auto [x, y] : c.reports) ends = rule.MouseMoved(x, y);
+        EXPECT_EQ(ends, c.ends) << c.name;
+    }
+}
+
+} // namespace

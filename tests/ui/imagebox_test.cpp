@@ -1,0 +1,216 @@
+#include "TestApp.h"
+#include "ui/ImageBox.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::ImageBox;
+
+const QColor kMissingFace(64, 64, 64), kMissingBorder(128, 128, 128);
+
+// 20 x 10: left half red, right half blue.
+QImage TwoColours() {
+    QImage img(20, 10, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) img.setPixel(x, y, qRgb(255, 0, 0));
+    return img;
+}
+
+QImage Plain(QColor colour, QSize size = {40, 30}) {
+    QImage img(size, QImage::Format_RGB32);
+    img.fill(colour);
+    return img;
+}
+
+QColor Shown(ImageBox& box, QPoint at) {
+    return box.grab().toImage().pixelColor(at);
+}
+
+class ImageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.resize(40, 30);
+        box.show();
+    }
+    std::string Path(const QString& name) const { return dir.filePath(name).toStdString(); }
+
+    QApplication& app = TestApp(); // before any widget
+    QTemporaryDir dir;
+    ImageBox box;
+};
+
+TEST_F(ImageBoxTest, FilesThatAreNoPictureShowTheMissingPicture) {
+    QFile fake(dir.filePath("fake.bmp"));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("BM this is not a picture at all");
+    fake.close();
+    QFile empty(dir.filePath("empty.bmp"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+
+    for (const std::string& path :
+         {Path("missing.bmp"), Path("fake.bmp"), Path("empty.bmp"), std::string(), Path("")}) {
+        SCOPED_TRACE(path);
+        box.SetPicture(Plain(Qt::green));
+        EXPECT_FALSE(box.LoadPicture(path));
+        EXPECT_TRUE(box.Picture().isNull());
+        EXPECT_EQ(Shown(box, {20, 15}), kMissingFace);
+        EXPECT_EQ(Shown(box, {0, 0}), kMissingBorder);
+        EXPECT_EQ(Shown(box, {39, 29}), kMissingBorder);
+    }
+}
+
+TEST_F(ImageBoxTest, LoadsABitmapByADesignPath) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath("PHOTOS"));
+    ASSERT_TRUE(Plain(QColor(10, 200, 30)).save(dir.filePath("PHOTOS/p0001.bmp"), "BMP"));
+    EXPECT_TRUE(box.LoadPicture(dir.path().toStdString() + "\\photos\\P0001.BMP"));
+    EXPECT_EQ(box.Picture().size(), QSize(40, 30));
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(10, 200, 30));
+}
+
+TEST_F(ImageBoxTest, WithoutAnEffectThePictureChangesAtOnce) {
+    box.SetPicture(Plain(Qt::red));
+    EXPECT_FALSE(box.EffectRunning());
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::red));
+}
+
+TEST_F(ImageBoxTest, AnEffectRunsToItsEndWithoutBlocking) {
+    box.SetPicture(Plain(Qt::red));
+    box.SetEffect(21, 1, 5); // a quarter-second cross-dissolve
+    EXPECT_EQ(box.Effect(), 21);
+    EXPECT_EQ(box.Param1(), 1);
+    EXPECT_EQ(box.Param2(), 5);
+    box.SetPicture(Plain(Qt::blue));
+    EXPECT_TRUE(box.EffectRunning());
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::red)); // the first frame is the old picture
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.EffectRunning(); }, 5000));
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
+}
+
+TEST_F(ImageBoxTest, AChangeDuringAnEffectFinishesItAtOnce) {
+    box.SetPicture(Plain(Qt::red));
+    box.SetEffect(21, 40, 5); // ten seconds
+    box.SetPicture(Plain(Qt::green));
+    ASSERT_TRUE(box.EffectRunning());
+    box.SetPicture(Plain(Qt::blue));
+    // The new effect starts from the first one's end picture.
+    EXPECT_TRUE(box.EffectRunning());
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::green));
+    box.FinishEffect();
+    EXPECT_FALSE(box.EffectRunning());
+    EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
+}
+
+TEST_F(ImageBoxTest, ResizingDuringAnEffectShowsTheNewPictureAtTheNewSize) {
+    box.SetPicture(Plain(Qt::red));
+    box.SetEffect(66, 40, 5);
+    box.SetFill(true);
+    box.SetPicture(Plain(Qt::blue));
+    box.resize(80, 50);
+    EXPECT_FALSE(box.EffectRunning());
+    EXPECT_EQ(Shown(box, {79, 49}), QColor(Qt::blue));
+    box.resize(0, 0);
+    box.SetPicture(Plain(Qt::green)); // nothing to draw on: no effect, no crash
+    EXPECT_FALSE(box.EffectRunning());
+}
+
+TEST_F(ImageBoxTest, FillScalesTheOwnSizeStaysAtTheTopLeftTilesRepeat) {
+    box.SetPicture(TwoColours());
+    const QColor background = box.palette().color(box.backgroundRole());
+    const QColor red(Qt::red), blue(Qt::blue);
+    struct Case {
+        bool fill, tiled;
+        QPoint at;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {false, false, {5, 5}, red},         {false, false, {15, 5}, blue},
+        {false, false, {30, 5}, background}, {false, false, {5, 20}, background},
+        {true, false, {15, 25}, red},        {true, false, {30, 25}, blue},
+        {false, true, {25, 15}, red},        {false, true, {35, 25}, blue},
+        {true, true, {22, 12}, red},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fill << c.tiled << " " << c.at.x() << "," << c.at.y());
+        box.SetFill(c.fill);
+        box.SetTiled(c.tiled);
+        EXPECT_EQ(box.Fill(), c.fill);
+        EXPECT_EQ(Shown(box, c.at), c.expected);
+    }
+}
+
+TEST_F(ImageBoxTest, TheBorderIsDrawnOverThePicture) {
+    box.SetPicture(Plain(Qt::red));
+    box.SetBorderColour(QColor(0, 0, 255));
+    EXPECT_EQ(Shown(box, {0, 0}), QColor(0, 0, 255));
+    EXPECT_EQ(Shown(box, {39, 15}), QColor(0, 0, 255));
+    EXPECT_EQ(Shown(box, {1, 1}), QColor(Qt::red));
+    box.SetBorderColour(std::nullopt);
+    EXPECT_EQ(Shown(box, {0, 0}), QColor(Qt::red));
+}
+
+TEST_F(ImageBoxTest, MouseHooks) {
+    QSignalSpy clicked(&box, &ImageBox::Clicked), doubled(&box, &ImageBox::DoubleClicked);
+    QSignalSpy pressed(&box, &ImageBox::MousePressed), released(&box, &ImageBox::MouseReleased);
+    QTest::mouseClick(&box, Qt::LeftButton, {}, QPoint(7, 9));
+    EXPECT_EQ(clicked.count(), 1);
+    ASSERT_EQ(pressed.count(), 1);
+    EXPECT_EQ(pressed[0][0].toPoint(), QPoint(7, 9));
+    ASSERT_EQ(released.count(), 1);
+    EXPECT_EQ(released[0][0].toPoint(), QPoint(7, 9));
+
+    QTest::mouseClick(&box, Qt::RightButton, {}, QPoint(7, 9));
+    EXPECT_EQ(clicked.count(), 1); // only the left button clicks
+    EXPECT_EQ(pressed.count(), 2);
+
+    QTest::mousePress(&box, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&box, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(clicked.count(), 1); // released outside the box
+
+    QTest::mouseDClick(&box, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(doubled.count(), 1);
+}
+
+// A drop delivered to the box the way the window system delivers it.
+bool DeliverDrop(ImageBox& box, const QString& mime, const QByteArray& data) {
+    QMimeData mimeData;
+    mimeData.setData(mime, data);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &mimeData, Qt::LeftButton, {});
+    QApplication::sendEvent(&box, &enter);
+    if (!enter.isAccepted()) return false;
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, &mimeData, Qt::LeftButton, {});
+    QApplication::sendEvent(&box, &drop);
+    return drop.isAccepted();
+}
+
+TEST_F(ImageBoxTest, DropTargetsTakeCellsOnly) {
+    QSignalSpy dropped(&box, &ImageBox::Dropped);
+    box.SetDropTarget(true);
+    EXPECT_TRUE(DeliverDrop(box, ImageBox::kCellMime, "17"));
+    ASSERT_EQ(dropped.count(), 1);
+    EXPECT_EQ(dropped[0][0].toString(), "17");
+    EXPECT_FALSE(DeliverDrop(box, "text/plain", "17"));
+    EXPECT_EQ(dropped.count(), 1);
+}
+
+TEST_F(ImageBoxTest, KeepsTheOwnersSettings) {
+    box.SetTag("12");
+    box.SetChanged(true);
+    box.SetDragSource(true);
+    EXPECT_EQ(box.Tag(), "12");
+    EXPECT_TRUE(box.Changed());
+    EXPECT_TRUE(box.DragSource());
+    box.SetChanged(false);
+    EXPECT_FALSE(box.Changed());
+}
+
+} // namespace
