@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/SoundCues.h"
 #include "core/SoundPlayer.h"
@@ -96,16 +97,6 @@ private:
     std::condition_variable ended;
     bool playing = false;
 };
-
-core::WaveData Tone(std::int64_t ms, int rate = 8000, int channels = 1) {
-    core::WaveData wave;
-    wave.sampleRate = rate;
-    wave.channels = channels;
-    wave.samples.resize(std::size_t(rate * ms / 1000 * channels));
-    for (std::size_t i = 0; i < wave.samples.size(); ++i)
-        wave.samples[i] = std::int16_t((i % 40) * 1000 - 20000);
-    return wave;
-}
 
 class SoundTest : public testing::Test {
 protected:

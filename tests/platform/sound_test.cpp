@@ -1,9 +1,10 @@
+#include "TestApp.h"
+#include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/SoundCues.h"
 #include "core/Wave.h"
 #include "platform/QtSoundDevice.h"
 
-#include <QApplication>
 #include <QMediaDevices>
 
 #include <gtest/gtest.h>
@@ -18,31 +19,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Qt Multimedia wants an application object; the widget tests of this
-// program share the same one.
-void EnsureApplication() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "test_platform";
-    static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
-}
-
-core::WaveData Tone(std::int64_t ms, int rate = 22050, int channels = 1) {
-    core::WaveData wave;
-    wave.sampleRate = rate;
-    wave.channels = channels;
-    wave.samples.resize(std::size_t(rate * ms / 1000 * channels));
-    for (std::size_t i = 0; i < wave.samples.size(); ++i)
-        wave.samples[i] = std::int16_t((i % 50) * 400 - 10000);
-    return wave;
-}
-
 class QtSoundTest : public testing::Test {
 protected:
     void SetUp() override {
-        EnsureApplication();
+        TestApp(); // Qt Multimedia wants an application object
         dir = fs::temp_directory_path() /
               ("tessera-qtsound-" + std::to_string(::getpid()) + "-" +
                testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -62,7 +42,7 @@ protected:
 // Whatever the machine has (a sound card, a sound server, or nothing), the
 // cues neither hang nor take longer than their sound.
 TEST_F(QtSoundTest, ClickOpensQuicklyAndHoldsNoLongerThanItsSound) {
-    WriteWave("Click.wav", Tone(200));
+    WriteWave("Click.wav", Tone(200, 22050));
     core::SoundCues cues(platform::MakeQtSoundDevice);
 
     auto start = Clock::now();
@@ -109,7 +89,7 @@ TEST_F(QtSoundTest, DeviceRefusesSoundsWithoutSamplesOrFormat) {
 
 TEST_F(QtSoundTest, WaitEndsWithinItsLimitWhenTheSoundIsLongerThanTheLimit) {
     platform::QtSoundDevice device;
-    if (!device.Open(Tone(1000))) GTEST_SKIP() << "no sound output on this machine";
+    if (!device.Open(Tone(1000, 22050))) GTEST_SKIP() << "no sound output on this machine";
     device.Start(0);
     const auto start = Clock::now();
     EXPECT_FALSE(device.WaitIdle(100ms));
