@@ -214,10 +214,36 @@ QRect Band(bool columns, double a0, double a1, const Frame& f) {
     return columns ? QRect(b0, 0, b1 - b0, f.h) : QRect(0, b0, f.w, b1 - b0);
 }
 
-// Fills a shape with the picture's own pixels at their places.
-void FillWith(QPainter& painter, const QPainterPath& path, const QImage& img) {
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.fillPath(path, QBrush(img));
+// Fills a shape with the picture's own pixels at their places: the pixels
+// whose centres lie inside the path (odd-even rule), copied span by span. This
+// is several times faster than a textured fill or a clip path, which matters
+// for the many-sided shapes of clocks, irises and diagonal bands.
+void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
+    static thread_local std::vector<double> crossings;
+    const QList<QPolygonF> polygons = path.toFillPolygons();
+    const QRectF bounds = path.boundingRect();
+    const int top = std::max(0, int(std::floor(bounds.top())));
+    const int bottom = std::min(f.h, int(std::ceil(bounds.bottom())) + 1);
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        crossings.clear();
+        for (const QPolygonF& poly : polygons) {
+            const qsizetype n = poly.size();
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF a = poly[i], b = poly[(i + 1) % n];
+                if ((a.y() <= yc) != (b.y() <= yc))
+                    crossings.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+            }
+        }
+        std::sort(crossings.begin(), crossings.end());
+        auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
+        const auto* in = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+        for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
+            const int x0 = std::clamp(int(std::ceil(crossings[k] - 0.5)), 0, f.w);
+            const int x1 = std::clamp(int(std::ceil(crossings[k + 1] - 0.5)), 0, f.w);
+            if (x1 > x0) std::memcpy(out + x0, in + x0, std::size_t(x1 - x0) * 4);
+        }
+    }
 }
 
 QPolygonF BoxPolygon(const Frame& f) {
@@ -278,7 +304,7 @@ void Wipe(const Frame& f) {
                d.x() + d.y() > 0 ? Band(columns, 0, s, f) : Band(columns, -s, end, f));
         return;
     }
-    FillWith(painter, PathOf(ClipHalfPlane(BoxPolygon(f), d, s)), f.to);
+    FillWith(f, PathOf(ClipHalfPlane(BoxPolygon(f), d, s)), f.to);
 }
 
 void Blinds(const Frame& f) {
@@ -460,7 +486,7 @@ void Iris(const Frame& f) {
         Reveal(painter, out ? f.to : f.from, Snap(r));
         return;
     }
-    FillWith(painter, IrisShape(f.variant / 2, out ? e : 1 - e, f), out ? f.to : f.from);
+    FillWith(f, IrisShape(f.variant / 2, out ? e : 1 - e, f), out ? f.to : f.from);
 }
 
 // Position of a cell on a square spiral that runs clockwise from the top-left
@@ -584,7 +610,7 @@ void Clock(const Frame& f) {
         path.addPolygon(sector);
         path.closeSubpath();
     }
-    FillWith(painter, path, f.to);
+    FillWith(f, path, f.to);
     // The hand at the leading edge.
     painter.setPen(QPen(QColor(0, 0, 0, 110), 2));
     for (int blade = 0; blade < style.blades; ++blade)
@@ -685,7 +711,7 @@ void DiagonalBlinds(const Frame& f) {
             ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), -n, -a), n, a + f.p * slat);
         path.addPath(PathOf(band));
     }
-    FillWith(painter, path, f.to);
+    FillWith(f, path, f.to);
 }
 
 void DiagonalSplit(const Frame& f) {
@@ -697,7 +723,7 @@ void DiagonalSplit(const Frame& f) {
     const double reach = Ease(f.p) * double(f.w) * f.h;
     const QPolygonF band =
         ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), n, centre + reach), -n, reach - centre);
-    FillWith(painter, PathOf(band), f.to);
+    FillWith(f, PathOf(band), f.to);
 }
 
 // A corner of the old page folds back along a line that moves across the box;
@@ -714,7 +740,7 @@ void Peel(const Frame& f, QPointF towards) {
     shade.setColorAt(0, QColor(0, 0, 0, 120));
     shade.setColorAt(1, QColor(0, 0, 0, 0));
     painter.fillPath(PathOf(ClipHalfPlane(ClipHalfPlane(box, -u, -s), u, s + shadow)), shade);
-    FillWith(painter, PathOf(ClipHalfPlane(box, u, s)), f.from);
+    FillWith(f, PathOf(ClipHalfPlane(box, u, s)), f.from);
     QPolygonF flap = ClipHalfPlane(box, -u, -s);
     for (QPointF& point : flap) point -= 2 * (QPointF::dotProduct(point, u) - s) * u;
     QLinearGradient paper(u * s, u * (s - (hi - lo) / 2));
