@@ -78,8 +78,8 @@ int main(int argc, char** argv) {
     const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
     QImage frame(kW, kH, QImage::Format_RGB32);
 
-    std::printf("%-6s %-34s %10s %10s\n", "effect", "name", "mean us", "max us");
-    std::vector<double> means;
+    std::printf("%-6s %-34s %10s %10s %10s\n", "effect", "name", "mean us", "median us", "max us");
+    std::vector<double> means, medians, times(kFrames);
     for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
         const bool fine = std::find(kFine.begin(), kFine.end(), effect) != kFine.end();
         const int param2 = fine ? 10 : 5;
@@ -93,16 +93,23 @@ int main(int argc, char** argv) {
                     .count();
             total += us;
             worst = std::max(worst, us);
+            times[k] = us;
         }
+        // The median is the figure a busy machine disturbs least.
+        std::sort(times.begin(), times.end());
         means.push_back(total / kFrames);
-        std::printf("%-6d %-34s %10.1f %10.1f\n", effect, ui::TransitionAt(effect).name,
-                    means.back(), worst);
+        medians.push_back(times[kFrames / 2]);
+        std::printf("%-6d %-34s %10.1f %10.1f %10.1f\n", effect, ui::TransitionAt(effect).name,
+                    means.back(), medians.back(), worst);
     }
     std::vector<double> sorted = means;
     std::sort(sorted.begin(), sorted.end());
     const auto slowest = std::max_element(means.begin(), means.end()) - means.begin() + 1;
     std::printf("\nmean per frame over %d effects: median %.1f us, max %.1f us (effect %ld)\n",
                 ui::kTransitionCount, sorted[sorted.size() / 2], sorted.back(), long(slowest));
+    std::printf("slowest median frame: %.1f us (effect %ld)\n",
+                *std::max_element(medians.begin(), medians.end()),
+                long(std::max_element(medians.begin(), medians.end()) - medians.begin() + 1));
 
     if (argc >= 3 && std::strcmp(argv[1], "--sheet") == 0)
         WriteSheet(argv[2], argc >= 4 ? std::atof(argv[3]) : 0.35, from, to);
