@@ -5,6 +5,7 @@
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
 //                                    effect at progress P (0.35) to FILE
 #include "ui/Transitions.h"
+#include "saver/frmSaver.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -74,6 +75,7 @@ void WriteSheet(const char* file, double progress, const QImage& from, const QIm
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    saver::KeepImageWorkOnOneThread(); // as in the saver
     const QImage from = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0);
     const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
     QImage frame(kW, kH, QImage::Format_RGB32);

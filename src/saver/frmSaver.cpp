@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QThreadPool>
 #include <cmath>
 
 namespace saver {
@@ -64,6 +65,7 @@ core::Extent frmSaver::WindowTwips() const {
 }
 
 void frmSaver::ShowOverScreen() {
+    KeepImageWorkOnOneThread();
     const QScreen* screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 640, 480));
     surface_ = QImage(size(), QImage::Format_RGB32);
@@ -251,6 +253,10 @@ frmSaver* StartSaver(core::AppState& state, core::SoundCues& cues, core::RandomS
     else
         window->StartFloating();
     return window;
+}
+
+void KeepImageWorkOnOneThread() {
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 void ApplyBackgroundColour(const core::SaverSettings& settings, core::SaverWindow window,

@@ -81,6 +81,12 @@ private:
 // program without a window. Returns the window when one runs.
 frmSaver* StartSaver(core::AppState& state, core::SoundCues& cues, core::RandomSource& random);
 
+// Qt splits large image copies, the photo's move among them, across its global
+// thread pool. At one move per displayed frame, waking the pool's threads
+// costs more than the copy itself (about half the saver's CPU time), so the
+// saver keeps that work on one thread.
+void KeepImageWorkOnOneThread();
+
 // The colour of the active display mode's window from TileNumber, given to
 // setColour when there is one.
 void ApplyBackgroundColour(const core::SaverSettings& settings, core::SaverWindow window,
