@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QThreadPool>
+#include <algorithm>
 #include <cmath>
 
 namespace saver {
@@ -86,7 +87,7 @@ void frmSaver::StartCentred() {
     const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), kPhotoBox);
     IMGPhoto->move(ui::Px(place.left), ui::Px(place.top));
     NextPhoto();
-    timerAnimate->start(state_.settings.PhotoSeconds * 1000);
+    timerAnimate->start(PhotoInterval());
 }
 
 void frmSaver::StartFloating() {
@@ -99,9 +100,15 @@ void frmSaver::StartFloating() {
     ShowOverScreen();
     SetUpBackground(true);
     NextPhoto();
-    timerAnimate->setInterval(state_.settings.PhotoSeconds * 1000);
+    timerAnimate->setInterval(PhotoInterval());
     timerMover->Start();
     timerAnimate->start();
+}
+
+int frmSaver::PhotoInterval() const {
+    // A settings file holding 0 or less (the panel offers 1 to 60) would
+    // change photos in a busy loop; such a file gets one change a second.
+    return std::max<int>(1, state_.settings.PhotoSeconds) * 1000;
 }
 
 void frmSaver::SetUpBackground(bool floatingMode) {

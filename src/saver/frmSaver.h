@@ -68,6 +68,7 @@ private:
     void MoveBoxTo(QPoint pixels);
     void MouseAt(QPointF windowPixels);
     core::Extent WindowTwips() const;
+    int PhotoInterval() const;
 
     core::AppState& state_;
     core::SoundCues& cues_;

@@ -124,6 +124,21 @@ TEST_F(SaverTest, TransitionsAndCameraClicksAtEveryChange) {
     }
 }
 
+TEST_F(SaverTest, PhotoIntervalFollowsPhotoSecondsButNeverSpins) {
+    const struct {
+        std::int32_t seconds;
+        int interval;
+    } cases[] = {{1, 1000}, {60, 60000}, {0, 1000}, {-5, 1000}, {32767, 32767000}};
+    for (const auto& c : cases) {
+        delete window;
+        state.settings.DisplayMode = c.seconds % 2 ? core::Floating : core::Centered;
+        state.settings.PhotoSeconds = c.seconds;
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_EQ(window->timerAnimate->interval(), c.interval) << c.seconds;
+        EXPECT_TRUE(window->timerAnimate->isActive());
+    }
+}
+
 TEST_F(SaverTest, WithoutTransitionsTheEffectStaysNone) {
     state.settings.DisplayMode = core::Floating;
     ASSERT_NE(Start(), nullptr);
