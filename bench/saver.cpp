@@ -69,6 +69,7 @@ int main(int argc, char** argv) {
                                    "sleep 0.1; done"});
 
     QApplication app(argc, argv);
+    saver::KeepImageWorkOnOneThread(); // as StartSaver does
     install::InstallerOptions options;
     options.demoCount = 8;
     options.target = (work.path() + "/install").toStdString();

@@ -66,7 +66,6 @@ core::Extent frmSaver::WindowTwips() const {
 }
 
 void frmSaver::ShowOverScreen() {
-    KeepImageWorkOnOneThread();
     const QScreen* screen = QGuiApplication::primaryScreen();
     setGeometry(screen ? screen->geometry() : QRect(0, 0, 640, 480));
     surface_ = QImage(size(), QImage::Format_RGB32);
@@ -252,6 +251,7 @@ frmSaver* StartSaver(core::AppState& state, core::SoundCues& cues, core::RandomS
         platform::EndProgram(0);
         return nullptr;
     }
+    KeepImageWorkOnOneThread();
     if (state.settings.CameraClicks == 1) cues.SetCameraFile(state.installation.InstallDir);
     auto* window = new frmSaver(state, cues, random);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -11,18 +11,16 @@ using core::FloatState;
 
 constexpr Extent kBox{4230, 6330};
 
-// Bounces a box between two walls that are one step wider than it, so every
-// tick is a bounce, and records the speed after each.
+// Sends a box up into the top edge at every tick, so every tick is one
+// bounce, and records the speed after each.
 std::vector<int> SpeedsOfBounces(int startSpeed, int bounces) {
     FloatState s;
     s.left = 0;
-    s.top = 0;
     s.FloatSpeed = std::int16_t(startSpeed);
-    s.FloatDirection = 2; // up: the top wall is hit at once
     std::vector<int> speeds;
     for (int i = 0; i < bounces; ++i) {
         s.top = 0;
-        s.FloatDirection = 2;
+        s.FloatDirection = 2; // right-up
         core::MovementTick(s, {10, 10}, {100000, 100000}, true);
         speeds.push_back(s.FloatSpeed);
     }
