@@ -1,6 +1,7 @@
 #include "core/Arrangement.h"
 
 #include "core/HostPath.h"
+#include "core/Installation.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ StoredNames StoreNames(std::string_view photoPath, std::string_view thumbPath) {
 struct Folders {
     std::string_view photos, thumbs;
 };
-constexpr Folders kUpperFolders{"PHOTOS", "TNS"};
+constexpr Folders kUpperFolders{kPhotoFolder, kThumbFolder};
 constexpr Folders kLowerFolders{"photos", "tns"}; // how the saver set reader spells them
 
 // Full paths from the stored names (Windows-1252 bytes), per the rule of the kind.
@@ -221,19 +222,19 @@ Bytes FormatSetList(const SetList& sets) {
 }
 
 std::string CalendarFilePath(std::string_view installDir) {
-    return std::string(installDir) + "DATA\\CAL.DAT";
+    return DataFilePath(installDir, "CAL.DAT");
 }
 std::string SaverFilePath(std::string_view installDir) {
-    return std::string(installDir) + "DATA\\SAV.DAT";
+    return DataFilePath(installDir, "SAV.DAT");
 }
 std::string SetListFilePath(std::string_view installDir) {
-    return std::string(installDir) + "DATA\\CSEL.DAT";
+    return DataFilePath(installDir, "CSEL.DAT");
 }
 std::string SetCalendarFilePath(std::string_view installDir, int setNumber) {
-    return std::string(installDir) + "DATA\\PSC" + std::to_string(setNumber) + ".DAT";
+    return DataFilePath(installDir, "PSC" + std::to_string(setNumber) + ".DAT");
 }
 std::string SetSaverFilePath(std::string_view installDir, int setNumber) {
-    return std::string(installDir) + "DATA\\PSS" + std::to_string(setNumber) + ".DAT";
+    return DataFilePath(installDir, "PSS" + std::to_string(setNumber) + ".DAT");
 }
 
 CalendarArrangement ReadCalendar(const std::string& designPath, FileKind kind,

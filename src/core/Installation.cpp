@@ -57,6 +57,24 @@ std::vector<std::string> Bitmaps(const std::string& folder) {
 
 } // namespace
 
+std::string TilePictureName(int tileNumber) {
+    return "tile" + std::to_string(tileNumber) + ".bmp";
+}
+
+std::string DataFilePath(std::string_view installDir, std::string_view name) {
+    std::string path(installDir);
+    path += kDataFolder;
+    path += '\\';
+    path += name;
+    return path;
+}
+
+const std::string& ThumbnailFor(const Installation& installation, int photoNumber) {
+    if (photoNumber >= 1 && std::size_t(photoNumber) <= installation.ThumbFiles.size())
+        return installation.ThumbFiles[photoNumber - 1];
+    return installation.ButtonBackgroundPath;
+}
+
 std::optional<std::string> ParseInstallRecord(const Bytes& file) {
     if (file.size() < 2) return std::nullopt;
     const int length = std::int16_t(file[0] | file[1] << 8);
@@ -91,9 +109,9 @@ bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir
 
 std::optional<std::string> CheckPhotoFolders(Installation& installation) {
     const std::string& installDir = installation.InstallDir;
-    installation.ButtonBackgroundPath = installDir + "DATA\\" + "btnbg.bmp";
-    const std::string photoDir = installDir + "PHOTOS";
-    const std::string thumbDir = installDir + "TNS";
+    installation.ButtonBackgroundPath = DataFilePath(installDir, kEmptyCellPicture);
+    const std::string photoDir = installDir + std::string(kPhotoFolder);
+    const std::string thumbDir = installDir + std::string(kThumbFolder);
     installation.PhotoFiles.clear();
     installation.ThumbFiles.clear();
     const auto subfolders = SubfolderKeys(installDir);

@@ -10,6 +10,22 @@
 
 namespace core {
 
+// The installation's folders and the files of its data folder, as the
+// installer writes them and the program reads them.
+inline constexpr std::string_view kPhotoFolder = "PHOTOS";
+inline constexpr std::string_view kThumbFolder = "TNS";
+inline constexpr std::string_view kDataFolder = "DATA";
+inline constexpr std::string_view kEmptyCellPicture = "btnbg.bmp";
+inline constexpr std::string_view kClickWave = "Click.wav";
+inline constexpr std::string_view kCameraWave = "Camera.wav";
+inline constexpr std::string_view kDropWave = "drop.wav";
+// Tile pictures "tile1.bmp" to "tile10.bmp".
+inline constexpr int kTileCount = 10;
+std::string TilePictureName(int tileNumber);
+
+// InstallDir + "DATA\" + name: a file of the data folder, in the design's form.
+std::string DataFilePath(std::string_view installDir, std::string_view name);
+
 struct Installation {
     std::string InstallDir; // ends with a separator; every other path is appended to it
     std::string ButtonBackgroundPath;
@@ -32,5 +48,9 @@ bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir
 // Fills the lists of an installation whose InstallDir is set. Returns the
 // fatal message to show, or nothing when the installation is usable.
 std::optional<std::string> CheckPhotoFolders(Installation& installation);
+
+// The thumbnail of a photo number: ThumbFiles may be shorter than PhotoFiles,
+// so a number without a thumbnail (or 0, no photo) gives the empty-cell picture.
+const std::string& ThumbnailFor(const Installation& installation, int photoNumber);
 
 } // namespace core

@@ -5,7 +5,7 @@
 
 namespace core {
 
-TwipsPoint CentrePhoto(Extent window, Extent box) {
+TwipsPoint CentrePhoto(TwipsSize window, TwipsSize box) {
     const std::int64_t halfW = RoundHalvesToEven(window.width);
     return {RoundHalvesToEven(2 * halfW - box.width),
             RoundHalvesToEven(std::int64_t(window.height) - box.height)};
@@ -16,12 +16,15 @@ int NextPhotoNumber(int photoIndex, int count) {
     return next > count ? 1 : next;
 }
 
-EffectChoice ChooseEffect(RandomSource& random) {
-    static constexpr std::array kSlowEffects{9, 10, 11, 12, 24, 25, 37, 38, 39, 50};
-    const int effect = random.Draw(101);
-    if (std::find(kSlowEffects.begin(), kSlowEffects.end(), effect) != kSlowEffects.end())
+EffectChoice EffectWithParameters(int effect) {
+    static constexpr std::array kFineEffects{9, 10, 11, 12, 24, 25, 37, 38, 39, 50};
+    if (std::find(kFineEffects.begin(), kFineEffects.end(), effect) != kFineEffects.end())
         return {effect, 3, 10};
     return {effect, 5, 5};
+}
+
+EffectChoice ChooseEffect(RandomSource& random) {
+    return EffectWithParameters(random.Draw(101));
 }
 
 void BounceStep(FloatState& state, bool acceleration) {
@@ -35,7 +38,7 @@ void BounceStep(FloatState& state, bool acceleration) {
     }
 }
 
-void MovementTick(FloatState& state, Extent box, Extent window, bool acceleration) {
+void MovementTick(FloatState& state, TwipsSize box, TwipsSize window, bool acceleration) {
     const int d = state.FloatDirection;
     const std::int32_t s = state.FloatSpeed;
     const bool right = d == 1 || d == 2, down = d == 1 || d == 3;

@@ -17,13 +17,9 @@ struct FloatState {
     std::int16_t FloatSpeed = 5;
 };
 
-struct Extent {
-    std::int32_t width, height;
-};
-
 // Left = round(W / 2) - w / 2 and Top = H / 2 - round(h) / 2, each rounded,
 // halves to even.
-TwipsPoint CentrePhoto(Extent window, Extent box);
+TwipsPoint CentrePhoto(TwipsSize window, TwipsSize box);
 
 // The number of the photo after photoIndex in a sequence of count entries,
 // wrapping to 1 (count at least 1).
@@ -32,13 +28,16 @@ int NextPhotoNumber(int photoIndex, int count);
 struct EffectChoice {
     int effect, param1, param2;
 };
+// The parameters the saver runs an effect with: the finer-grained effects
+// (9 to 12, 24, 25, 37 to 39 and 50) get 3 and 10, every other one 5 and 5.
+EffectChoice EffectWithParameters(int effect);
 // A random effect from 1 to 101 with the parameters that suit it.
 EffectChoice ChooseEffect(RandomSource& random);
 
 // One movement tick: the vertical edge is tested first, then the horizontal
 // one, both with the direction of the tick's start, so a corner takes the
 // horizontal result and runs the bounce step twice.
-void MovementTick(FloatState& state, Extent box, Extent window, bool acceleration);
+void MovementTick(FloatState& state, TwipsSize box, TwipsSize window, bool acceleration);
 
 // The speed swing at a bounce (only with acceleration on).
 void BounceStep(FloatState& state, bool acceleration);

@@ -21,7 +21,8 @@ enum class WindowId {
 inline constexpr int kWindowCount = 10;
 
 struct TwipsSize {
-    std::int32_t width, height;
+    std::int32_t width = 0, height = 0;
+    bool operator==(const TwipsSize&) const = default;
 };
 struct TwipsPoint {
     std::int32_t left = 0, top = 0;
@@ -45,6 +46,13 @@ inline constexpr std::array<TwipsSize, kWindowCount> kDesignedSizes{{
 inline constexpr TwipsSize DesignedSize(WindowId id) {
     return kDesignedSizes[int(id)];
 }
+
+// Twips per logical pixel of the screen (96 dpi).
+inline constexpr int kTwipsPerPixel = 15;
+
+// The photo box of the saver and the calendar, whose size the installer's
+// photos are made for.
+inline constexpr TwipsSize kPhotoBoxSize{4230, 6330};
 
 using CentredPositions = std::array<TwipsPoint, kWindowCount>;
 

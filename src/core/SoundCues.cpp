@@ -1,12 +1,14 @@
 #include "core/SoundCues.h"
 
+#include "core/Installation.h"
+
 namespace core {
 
 SoundCues::SoundCues(const SoundDeviceFactory& makeDevice)
     : mciAudio(makeDevice()), mciNikon(makeDevice()), mciDrop(makeDevice()) {}
 
 void SoundCues::OpenClickSound(const std::string& installDir) {
-    mciAudio.SetFileName(installDir + "DATA\\" + "Click.wav");
+    mciAudio.SetFileName(DataFilePath(installDir, kClickWave));
     mciAudio.Command("OPEN");
 }
 
@@ -22,7 +24,7 @@ void SoundCues::PlayClickFromHere() {
 }
 
 void SoundCues::SetCameraFile(const std::string& installDir) {
-    mciNikon.SetFileName(installDir + "DATA\\" + "Camera.wav");
+    mciNikon.SetFileName(DataFilePath(installDir, kCameraWave));
     mciNikon.Command("OPEN");
 }
 
@@ -32,7 +34,7 @@ void SoundCues::PlayCamera() {
 }
 
 void SoundCues::OpenDropSound(const std::string& installDir) {
-    mciDrop.SetFileName(installDir + "DATA\\" + "drop.wav");
+    mciDrop.SetFileName(DataFilePath(installDir, kDropWave));
     mciDrop.Command("OPEN");
 }
 

@@ -8,17 +8,17 @@
 
 namespace dialogs {
 
-using ui::TwipsRect;
+using ui::PixelRect;
 
 frmError::frmError(QWidget* parent)
     : FixedDialog(core::DesignedSize(core::WindowId::frmError), parent) {
     frameMsg = new ui::Panel3D(this);
-    frameMsg->setGeometry(TwipsRect(0, 0, 5355, 1335));
+    frameMsg->setGeometry(PixelRect(0, 0, 5355, 1335));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));
-    frameMsg->SetCaptionArea(TwipsRect(0, 0, 5340, 900));
+    frameMsg->SetCaptionArea(PixelRect(0, 0, 5340, 900));
     frameMsg->SetCaption("Message Here");
     btnOK = new ui::LabelButton("OK", frameMsg);
-    btnOK->setGeometry(TwipsRect(2340, 900, 675, 375));
+    btnOK->setGeometry(PixelRect(2340, 900, 675, 375));
     connect(btnOK, &ui::LabelButton::Clicked, this, &frmError::Ok);
 }
 

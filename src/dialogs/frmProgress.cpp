@@ -9,7 +9,7 @@
 namespace dialogs {
 
 using platform::PointerShape;
-using ui::TwipsRect;
+using ui::PixelRect;
 
 frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> playClick,
                          std::function<void()> onCancel, QWidget* parent)
@@ -17,16 +17,16 @@ frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> play
       confirmResult_(confirmResult), playClick_(std::move(playClick)),
       onCancel_(std::move(onCancel)) {
     frameMsg = new ui::Panel3D(this);
-    frameMsg->setGeometry(TwipsRect(0, 0, 5415, 1275));
+    frameMsg->setGeometry(PixelRect(0, 0, 5415, 1275));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));
-    frameMsg->SetCaptionArea(TwipsRect(0, 0, 5385, 840));
+    frameMsg->SetCaptionArea(PixelRect(0, 0, 5385, 840));
     frameMsg->SetCaption("Message Here");
     frameMsg->hide();
     btnOK = new ui::LabelButton("OK", frameMsg);
-    btnOK->setGeometry(TwipsRect(4620, 840, 675, 375));
+    btnOK->setGeometry(PixelRect(4620, 840, 675, 375));
     btnOK->hide();
     btnCancel = new ui::LabelButton("Cancel", frameMsg);
-    btnCancel->setGeometry(TwipsRect(60, 840, 975, 375));
+    btnCancel->setGeometry(PixelRect(60, 840, 975, 375));
     btnCancel->hide();
     connect(btnOK, &ui::LabelButton::Clicked, this, [this] { Answer(btnOK, kConfirmOk); });
     connect(btnCancel, &ui::LabelButton::Clicked, this,
@@ -56,7 +56,7 @@ void ShowConfirmation(const std::string& text, bool question, std::int16_t& conf
                       const core::CentredPositions& positions, std::function<void()> playClick,
                       std::function<void()> onCancel) {
     frmProgress window(confirmResult, std::move(playClick), std::move(onCancel));
-    window.move(ui::TwipsPoint(positions[int(core::WindowId::frmProgress)]));
+    window.move(ui::PixelPoint(positions[int(core::WindowId::frmProgress)]));
     window.frameMsg->SetCaption(QString::fromStdString(text));
     window.frameMsg->show();
     window.btnOK->show();

@@ -18,7 +18,7 @@
 namespace saver {
 
 namespace {
-constexpr core::Extent kPhotoBox{4230, 6330};
+constexpr core::TwipsSize kPhotoBox{4230, 6330};
 
 qint64 Area(const QRegion& region) {
     qint64 area = 0;
@@ -61,7 +61,7 @@ frmSaver::frmSaver(core::AppState& state, core::SoundCues& cues, core::RandomSou
     floating.FloatSpeed = state.settings.FloatSpeed;
 }
 
-core::Extent frmSaver::WindowTwips() const {
+core::TwipsSize frmSaver::WindowTwips() const {
     return {width() * ui::kTwipsPerPixel, height() * ui::kTwipsPerPixel};
 }
 

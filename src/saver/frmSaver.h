@@ -67,7 +67,7 @@ private:
     void SetUpBackground(bool floatingMode);
     void MoveBoxTo(QPoint pixels);
     void MouseAt(QPointF windowPixels);
-    core::Extent WindowTwips() const;
+    core::TwipsSize WindowTwips() const;
     int PhotoInterval() const;
 
     core::AppState& state_;

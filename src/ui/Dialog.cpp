@@ -8,7 +8,7 @@ namespace ui {
 
 FixedDialog::FixedDialog(core::TwipsSize designedSize, QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(TwipsSize(designedSize));
+    setFixedSize(PixelSize(designedSize));
     setWindowTitle("Tessera");
 }
 
@@ -23,7 +23,7 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
 }
 
 int ShowModal(QDialog& window, core::TwipsPoint position, platform::PointerShape pointer) {
-    window.move(TwipsPoint(position));
+    window.move(PixelPoint(position));
     platform::SetScreenPointer(pointer);
     return window.exec();
 }

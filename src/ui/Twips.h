@@ -1,6 +1,7 @@
 #pragma once
 // Twips (1/1440 inch) are the unit of every position; the screen has 15 twips
-// per logical pixel (96 dpi), and Qt's device pixel ratio does the rest.
+// per logical pixel (96 dpi), and Qt's device pixel ratio does the rest. These
+// helpers turn the design's twips into the logical pixels Qt lays out in.
 #include "core/Positions.h"
 
 #include <QPoint>
@@ -10,21 +11,24 @@
 
 namespace ui {
 
-inline constexpr int kTwipsPerPixel = 15;
+using core::kTwipsPerPixel;
 
+// Logical pixels of a length in twips.
 inline int Px(int twips) {
     return int(std::lround(twips / double(kTwipsPerPixel)));
 }
+// Twips of a length in logical pixels.
 inline int Twips(double pixels) {
     return int(std::lround(pixels * kTwipsPerPixel));
 }
-inline QRect TwipsRect(int left, int top, int width, int height) {
+// The pixel rectangle of a rectangle given in twips.
+inline QRect PixelRect(int left, int top, int width, int height) {
     return {Px(left), Px(top), Px(width), Px(height)};
 }
-inline QSize TwipsSize(core::TwipsSize size) {
+inline QSize PixelSize(core::TwipsSize size) {
     return {Px(size.width), Px(size.height)};
 }
-inline QPoint TwipsPoint(core::TwipsPoint p) {
+inline QPoint PixelPoint(core::TwipsPoint p) {
     return {Px(p.left), Px(p.top)};
 }
 

@@ -6,10 +6,10 @@
 
 namespace {
 
-using core::Extent;
+using core::TwipsSize;
 using core::FloatState;
 
-constexpr Extent kBox{4230, 6330};
+constexpr TwipsSize kBox{4230, 6330};
 
 // Sends a box up into the top edge at every tick, so every tick is one
 // bounce, and records the speed after each.
@@ -44,7 +44,7 @@ TEST(Acceleration, OffKeepsTheSpeed) {
 }
 
 TEST(MovementTick, StepsAndBouncesOfEachDirection) {
-    const Extent window{10000, 8000};
+    const TwipsSize window{10000, 8000};
     const struct {
         const char* name;
         std::int32_t left, top;

@@ -155,12 +155,13 @@ void MakeFolder(const std::string& path) {
 }
 
 void WriteDataFolder(const std::string& data) {
-    for (int n = 1; n <= kTileCount; ++n)
-        Write(data + "/tile" + std::to_string(n) + ".bmp", EncodeBmp24(Tile(n)));
-    Write(data + "/btnbg.bmp", EncodeBmp24(EmptyCellPicture()));
-    WriteBytes(data + "/Click.wav", core::FormatWave(ClickSound()));
-    WriteBytes(data + "/Camera.wav", core::FormatWave(CameraSound()));
-    WriteBytes(data + "/drop.wav", core::FormatWave(DropSound()));
+    const std::string folder = data + "/";
+    for (int n = 1; n <= core::kTileCount; ++n)
+        Write(folder + core::TilePictureName(n), EncodeBmp24(Tile(n)));
+    Write(folder + std::string(core::kEmptyCellPicture), EncodeBmp24(EmptyCellPicture()));
+    WriteBytes(folder + std::string(core::kClickWave), core::FormatWave(ClickSound()));
+    WriteBytes(folder + std::string(core::kCameraWave), core::FormatWave(CameraSound()));
+    WriteBytes(folder + std::string(core::kDropWave), core::FormatWave(DropSound()));
 }
 
 // A hidden, new sibling folder of the target in which the installation is built.
@@ -233,10 +234,13 @@ int Install(const InstallerOptions& options, std::ostream& err) {
 
     const std::string build = MakeBuildFolder(target);
     RemoveOnExit removeBuild(build);
-    MakeFolder(build + "/PHOTOS");
-    MakeFolder(build + "/TNS");
-    MakeFolder(build + "/DATA");
-    WriteDataFolder(build + "/DATA");
+    const std::string photos = build + "/" + std::string(core::kPhotoFolder);
+    const std::string thumbs = build + "/" + std::string(core::kThumbFolder);
+    const std::string data = build + "/" + std::string(core::kDataFolder);
+    MakeFolder(photos);
+    MakeFolder(thumbs);
+    MakeFolder(data);
+    WriteDataFolder(data);
 
     Progress progress(err, options.progress, count);
     int installed = 0;
@@ -260,8 +264,8 @@ int Install(const InstallerOptions& options, std::ostream& err) {
             thumb = FitToBox(*picture, kThumbSize);
         }
         ++installed;
-        Write(build + "/PHOTOS/" + PhotoFileName(installed, count), EncodeBmp24(photo));
-        Write(build + "/TNS/" + ThumbFileName(installed, count), EncodeBmp24(thumb));
+        Write(photos + "/" + PhotoFileName(installed, count), EncodeBmp24(photo));
+        Write(thumbs + "/" + ThumbFileName(installed, count), EncodeBmp24(thumb));
     }
     progress.Show(count);
     progress.Finish();

@@ -1,13 +1,17 @@
 #pragma once
 // Picture helpers shared by the import, the demo photos and the data folder:
 // fitting a picture into a box and writing it as a 24-bit BMP file.
+#include "core/Positions.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 namespace install {
 
-inline constexpr QSize kPhotoSize{282, 422}; // the saver's photo box
+// The saver's photo box in pixels.
+inline constexpr QSize kPhotoSize{core::kPhotoBoxSize.width / core::kTwipsPerPixel,
+                                  core::kPhotoBoxSize.height / core::kTwipsPerPixel};
 inline constexpr QSize kThumbSize{62, 92};   // the editor's cells and the mosaic
 
 // The size of a picture of size `size` scaled to fit into `box`, keeping its

@@ -1,11 +1,13 @@
 #pragma once
 // The pictures of the data folder: ten background tiles, each a seamless
 // repeatable pattern, and the editor's empty-cell picture.
+#include "core/Installation.h"
+
 #include <QImage>
 
 namespace install {
 
-inline constexpr int kTileCount = 10;
+using core::kTileCount;
 inline constexpr int kTileSize = 64;
 
 // Tile n (1 to kTileCount), kTileSize square.
