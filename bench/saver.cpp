@@ -3,15 +3,19 @@
 // area repainted per tick.
 //   build/bench/saver [seconds per background, default 12]
 #include "Installer.h"
-#include "core/Random.h"
-#include "core/SoundCues.h"
+#include "core/Session.h"
 #include "core/Startup.h"
+#include "saver/SaverLook.h"
 #include "saver/frmSaver.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QPaintEvent>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +46,44 @@ double OtherCpuSeconds(qint64 pid) {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// Counts the pixels that the window and its layers repaint, and the
+// movement ticks.
+class PaintMeter : public QObject {
+public:
+    explicit PaintMeter(saver::frmSaver& window) {
+        for (QWidget* w : window.findChildren<QWidget*>()) w->installEventFilter(this);
+        window.installEventFilter(this);
+        connect(window.timerMover, &saver::FrameTimer::Tick, this, [this] { ++ticks; });
+    }
+    qint64 pixels = 0, ticks = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                pixels += qint64(r.width()) * r.height();
+        return false;
+    }
+};
+
+// A private X server of the given size on a display it chooses itself, as
+// the real-window tests start theirs; empty when it does not start.
+QString StartXvfb(QProcess& xvfb, const QString& size, const QString& folder) {
+    const QString displayFile = folder + "/display";
+    xvfb.setStandardOutputFile(displayFile);
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted()) return {};
+    for (int i = 0; i < 300; ++i) {
+        QFile file(displayFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray number = file.readAll().trimmed();
+            if (!number.isEmpty()) return ":" + QString::fromLatin1(number);
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
 struct Background {
     const char* name;
     std::int16_t backgroundsOn, kind, tile;
@@ -55,12 +97,12 @@ int main(int argc, char** argv) {
 
     // A private X server of the size the figures are for.
     QProcess xvfb;
-    xvfb.start("Xvfb", {":93", "-screen", "0", "1920x1080x24", "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted()) {
+    const QString display = StartXvfb(xvfb, "1920x1080x24", work.path());
+    if (display.isEmpty()) {
         std::cerr << "saver: Xvfb did not start\n";
         return 1;
     }
-    qputenv("DISPLAY", ":93");
+    qputenv("DISPLAY", display.toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_NO_GLIB", "1"); // as tessera itself runs
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
@@ -85,32 +127,32 @@ int main(int argc, char** argv) {
     std::printf("%-18s %10s %14s %14s %16s\n", "background", "ticks/s", "CPU % (ours)",
                 "CPU % (Xvfb)", "pixels/tick");
     for (const Background& b : backgrounds) {
-        core::StartupData data =
-            core::LoadStartup({work.path().toStdString(), work.path().toStdString()});
-        if (data.fatalMessage) {
-            std::cerr << "saver: " << *data.fatalMessage << "\n";
-            return 1;
-        }
-        core::AppState state;
-        state.installation = data.installation;
-        state.settings = data.settings;
-        state.settings.DisplayMode = core::Floating;
-        state.settings.FloatSpeed = 20;
-        state.settings.PhotoSeconds = 10;
-        state.settings.BackgroundsOn = b.backgroundsOn;
-        state.settings.BackgroundKind = b.kind;
-        state.settings.TileNumber = b.tile;
         core::SoundCues cues([] { return std::unique_ptr<core::SoundDevice>(); });
         core::SeededRandom random(1);
+        core::SystemClock clock;
+        core::Session session(cues, random, clock);
+        if (auto fatal = core::LoadStartup({work.path().toStdString(), work.path().toStdString()},
+                                           session)) {
+            std::cerr << "saver: " << *fatal << "\n";
+            return 1;
+        }
+        core::SaverSettings& settings = session.settings;
+        settings.DisplayMode = core::Floating;
+        settings.FloatSpeed = 20;
+        settings.PhotoSeconds = 10;
+        settings.BackgroundsOn = b.backgroundsOn;
+        settings.BackgroundKind = b.kind;
+        settings.TileNumber = b.tile;
 
-        saver::frmSaver window(state, cues, random);
+        saver::frmSaver window(session);
+        PaintMeter meter(window);
         window.StartFloating();
         // Let the window settle before measuring.
         QElapsedTimer settle;
         settle.start();
         while (settle.elapsed() < 500) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
 
-        window.meter = {};
+        meter.pixels = meter.ticks = 0;
         const double cpu0 = ProcessCpuSeconds(), xcpu0 = OtherCpuSeconds(xvfb.processId());
         QElapsedTimer wall;
         wall.start();
@@ -119,13 +161,15 @@ int main(int argc, char** argv) {
         const double elapsed = wall.nsecsElapsed() / 1e9;
         const double cpu = ProcessCpuSeconds() - cpu0;
         const double xcpu = OtherCpuSeconds(xvfb.processId()) - xcpu0;
-        const double ticks = double(window.meter.ticks);
+        const double ticks = double(meter.ticks);
         std::printf("%-18s %10.1f %14.2f %14.2f %16.0f\n", b.name, ticks / elapsed,
                     100 * cpu / elapsed, 100 * xcpu / elapsed,
-                    ticks > 0 ? window.meter.pixels / ticks : 0.0);
+                    ticks > 0 ? meter.pixels / ticks : 0.0);
         window.hide();
     }
-    std::printf("photo box: 282 x 422 = %d pixels; screen: %d pixels\n", 282 * 422, 1920 * 1080);
+    const QSize box = ui::PixelSize(core::kPhotoBoxSize);
+    std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(), box.height(),
+                box.width() * box.height(), 1920 * 1080);
     xvfb.terminate();
     xvfb.waitForFinished();
     return 0;

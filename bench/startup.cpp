@@ -86,10 +86,11 @@ int main() {
         std::size_t entries = 0;
         for (int run = 0; run <= kRuns; ++run) { // run 0 warms the caches
             const auto start = std::chrono::steady_clock::now();
-            const core::StartupData data = core::LoadStartup(folders);
+            core::AppState data;
+            const auto fatalMessage = core::LoadStartup(folders, data);
             const auto end = std::chrono::steady_clock::now();
-            if (data.fatalMessage) {
-                std::printf("%8d start-up failed: %s\n", photos, data.fatalMessage->c_str());
+            if (fatalMessage) {
+                std::printf("%8d start-up failed: %s\n", photos, fatalMessage->c_str());
                 break;
             }
             entries = data.saver.size();

@@ -5,7 +5,7 @@
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
 //                                    effect at progress P (0.35) to FILE
 #include "ui/Transitions.h"
-#include "saver/frmSaver.h"
+#include "saver/SaverLook.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,19 +1,20 @@
 #include "app/Startup.h"
 
-#include "core/AppState.h"
-#include "core/Random.h"
-#include "core/SoundCues.h"
+#include "core/Session.h"
 #include "core/Startup.h"
 #include "core/SystemFolders.h"
 #include "dialogs/frmError.h"
+#include "platform/Display.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "platform/QtSoundDevice.h"
 #include "platform/SingleInstance.h"
-#include "saver/frmSaver.h"
+#include "saver/StartSaver.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <memory>
 
 namespace app {
 
@@ -33,47 +34,47 @@ Mode DispatchMode(std::string_view commandLine) {
 }
 
 int RunTessera(int argc, char** argv) {
+    // Any other command line ends at once, without a window or a word, and
+    // without touching a file.
+    const Mode mode = DispatchMode(CommandLineText(argc, argv));
+    if (mode == Mode::None) return 0;
     if (!platform::AcquireSingleInstance()) return 0;
 
     // Qt's own event dispatcher wakes less often than GLib's, which matters
     // to a saver that moves a photo at every displayed frame.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    QApplication application(argc, argv);
-    platform::SetScreenPointer(platform::PointerShape::Hourglass);
-
-    core::AppState state;
-    const core::TwipsSize screen = ui::ScreenSizeTwips();
-    state.positions = core::ComputeCentredPositions(screen.width, screen.height);
-
-    state.programDir = core::ProgramFolder();
-    core::StartupData data = core::LoadStartup({core::WindowsFolder(), state.programDir});
-    if (data.fatalMessage) {
-        dialogs::ShowMessage(*data.fatalMessage, state.positions);
-        platform::EndProgram(1);
+    std::unique_ptr<QApplication> application = platform::OpenDisplay(argc, argv);
+    if (!application) {
+        std::fprintf(stderr, "tessera: %s\n", platform::kNoDisplayMessage);
         return 1;
     }
-    state.installation = std::move(data.installation);
-    state.settings = data.settings;
-    state.saver = std::move(data.saver);
-    state.calendar = std::move(data.calendar);
+    platform::QuietenSoundService();
+    platform::SetScreenPointer(platform::PointerShape::Hourglass);
 
     core::SoundCues cues(platform::MakeQtSoundDevice);
     core::SeededRandom random;
-    switch (DispatchMode(CommandLineText(argc, argv))) {
-    case Mode::Configure:
-        cues.OpenClickSound(state.installation.InstallDir);
-        state.ConfigMode = 1;
-        state.sets = core::ReadSetList(state.installation.InstallDir);
-        // The setup panel comes here; until it exists the program ends.
-        break;
-    case Mode::Saver:
-        platform::SetScreenPointer(platform::PointerShape::Default);
-        // From here the saver owns the program; it ends through EndSaver.
-        if (saver::StartSaver(state, cues, random)) return application.exec();
-        break;
-    case Mode::None:
-        break;
+    core::SystemClock clock;
+    core::Session session(cues, random, clock);
+    const core::TwipsSize screen = ui::ScreenSizeTwips();
+    session.positions = core::ComputeCentredPositions(screen.width, screen.height);
+
+    if (auto fatal = core::LoadStartup({core::WindowsFolder(), core::ProgramFolder()}, session)) {
+        dialogs::ShowMessage(*fatal, session.positions);
+        platform::EndProgram(1);
+        return 1;
     }
+
+    if (mode == Mode::Configure) {
+        cues.OpenClickSound(session.installation.InstallDir);
+        session.ConfigMode = 1;
+        session.sets = core::ReadSetList(session.installation.InstallDir);
+        // The setup panel comes here; until it exists the program ends.
+        platform::EndProgram(0);
+        return 0;
+    }
+    platform::SetScreenPointer(platform::PointerShape::Default);
+    // From here the saver owns the program; it ends through EndSaver.
+    if (saver::StartSaver(session)) return application->exec();
     platform::EndProgram(0);
     return 0;
 }

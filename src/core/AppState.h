@@ -1,6 +1,7 @@
 #pragma once
-// The process-wide records of a run, created by start-up and handed to the
-// windows, so that a test can build a fresh one.
+// The process-wide records of a run, created by start-up: the installation
+// and its picture lists, the settings, the arrangements, the set list, the
+// centred window positions, the configuration flag and the exit rule's state.
 #include "core/Arrangement.h"
 #include "core/ExitRule.h"
 #include "core/Installation.h"
@@ -8,6 +9,7 @@
 #include "core/Settings.h"
 
 #include <cstdint>
+#include <string>
 
 namespace core {
 

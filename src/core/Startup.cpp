@@ -2,24 +2,18 @@
 
 namespace core {
 
-StartupData LoadStartup(const StartupFolders& folders) {
-    StartupData data;
+std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state) {
+    state.programDir = folders.programDir;
     auto installDir = ReadInstallDir(folders.windowsDir);
-    if (!installDir) {
-        data.fatalMessage = std::string(kNoInstallRecordMessage);
-        return data;
-    }
-    data.installation.InstallDir = std::move(*installDir);
-    data.settings = ReadSettings(folders.programDir);
-    if (auto message = CheckPhotoFolders(data.installation)) {
-        data.fatalMessage = std::move(message);
-        return data;
-    }
-    const std::string& dir = data.installation.InstallDir;
-    const PhotoLookup photos(data.installation.PhotoFiles);
-    data.saver = ReadSaver(SaverFilePath(dir), FileKind::Live, dir, photos);
-    data.calendar = ReadCalendar(CalendarFilePath(dir), FileKind::Live, dir, photos);
-    return data;
+    if (!installDir) return std::string(kNoInstallRecordMessage);
+    state.installation.InstallDir = std::move(*installDir);
+    state.settings = ReadSettings(folders.programDir);
+    if (auto message = CheckPhotoFolders(state.installation)) return message;
+    const std::string& dir = state.installation.InstallDir;
+    const PhotoLookup photos(state.installation.PhotoFiles);
+    state.saver = ReadSaver(SaverFilePath(dir), FileKind::Live, dir, photos);
+    state.calendar = ReadCalendar(CalendarFilePath(dir), FileKind::Live, dir, photos);
+    return std::nullopt;
 }
 
 } // namespace core

@@ -11,7 +11,7 @@ namespace dialogs {
 using ui::PixelRect;
 
 frmError::frmError(QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmError), parent) {
+    : FixedDialog(core::DesignedSize(core::WindowId::frmError), ui::WindowFrame::Titled, parent) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5355, 1335));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));

@@ -13,7 +13,8 @@ using ui::PixelRect;
 
 frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> playClick,
                          std::function<void()> onCancel, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmProgress), parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::frmProgress), ui::WindowFrame::Titled,
+                  parent),
       confirmResult_(confirmResult), playClick_(std::move(playClick)),
       onCancel_(std::move(onCancel)) {
     frameMsg = new ui::Panel3D(this);

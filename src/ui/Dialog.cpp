@@ -6,8 +6,12 @@
 
 namespace ui {
 
-FixedDialog::FixedDialog(core::TwipsSize designedSize, QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+FixedDialog::FixedDialog(core::TwipsSize designedSize, WindowFrame frame, QWidget* parent)
+    : QDialog(parent) {
+    if (frame == WindowFrame::Titled)
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    else
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(PixelSize(designedSize));
     setWindowTitle("Tessera");
 }

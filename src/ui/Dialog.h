@@ -1,7 +1,7 @@
 #pragma once
 // A window of the design's fixed size (its client area) without a control box:
 // the window manager cannot close it and Escape does not reject it; only the
-// window's own answers close it.
+// window's own answers close it. It has a title bar, or no frame at all.
 #include "core/Positions.h"
 #include "platform/Pointer.h"
 
@@ -9,10 +9,13 @@
 
 namespace ui {
 
+enum class WindowFrame { Titled, Borderless };
+
 class FixedDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit FixedDialog(core::TwipsSize designedSize, QWidget* parent = nullptr);
+    explicit FixedDialog(core::TwipsSize designedSize, WindowFrame frame = WindowFrame::Titled,
+                         QWidget* parent = nullptr);
 
     // Closes the window with its answer.
     void Finish(int result = 0);

@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <unordered_map>
 
 namespace ui {
 namespace {
@@ -19,12 +20,44 @@ const QColor kMissingBorder(128, 128, 128);
 // One repaint per displayed frame.
 constexpr int kFrameMs = 16;
 
+// The live boxes by serial number, so that drag data can name its source.
+std::unordered_map<quint64, ImageBox*>& Boxes() {
+    static std::unordered_map<quint64, ImageBox*> boxes;
+    return boxes;
+}
+quint64 nextSerial = 1;
+
+QByteArray DragKey(quint64 serial) {
+    return QByteArray::number(QCoreApplication::applicationPid()) + ':' +
+           QByteArray::number(serial);
+}
+
 } // namespace
 
-ImageBox::ImageBox(QWidget* parent) : QWidget(parent) {
+ImageBox::ImageBox(QWidget* parent) : QWidget(parent), serial_(nextSerial++) {
+    Boxes()[serial_] = this;
     timer_.setInterval(kFrameMs);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &ImageBox::Tick);
+}
+
+ImageBox::~ImageBox() {
+    Boxes().erase(serial_);
+}
+
+QMimeData* ImageBox::MakeDragData() const {
+    auto* mime = new QMimeData;
+    mime->setData(kCellMime, DragKey(serial_));
+    return mime;
+}
+
+ImageBox* ImageBox::SourceOf(const QMimeData* data) {
+    if (!data || !data->hasFormat(kCellMime)) return nullptr;
+    const QList<QByteArray> parts = data->data(kCellMime).split(':');
+    if (parts.size() != 2 || parts[0] != QByteArray::number(QCoreApplication::applicationPid()))
+        return nullptr;
+    const auto found = Boxes().find(parts[1].toULongLong());
+    return found == Boxes().end() ? nullptr : found->second;
 }
 
 bool ImageBox::LoadPicture(const std::string& designPath) {
@@ -178,10 +211,8 @@ void ImageBox::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void ImageBox::StartDrag() {
-    auto* mime = new QMimeData;
-    mime->setData(kCellMime, tag_.toUtf8());
     auto* drag = new QDrag(this);
-    drag->setMimeData(mime);
+    drag->setMimeData(MakeDragData());
     const QImage shown = frame_.isNull() ? picture_ : frame_;
     if (!shown.isNull()) {
         drag->setPixmap(QPixmap::fromImage(shown));
@@ -190,18 +221,23 @@ void ImageBox::StartDrag() {
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
 }
 
+static ImageBox* SourceBox(const QDropEvent* event) {
+    return ImageBox::SourceOf(event->mimeData());
+}
+
 void ImageBox::dragEnterEvent(QDragEnterEvent* event) {
-    if (event->mimeData()->hasFormat(kCellMime)) event->acceptProposedAction();
+    if (SourceBox(event)) event->acceptProposedAction();
 }
 
 void ImageBox::dragMoveEvent(QDragMoveEvent* event) {
-    if (event->mimeData()->hasFormat(kCellMime)) event->acceptProposedAction();
+    if (SourceBox(event)) event->acceptProposedAction();
 }
 
 void ImageBox::dropEvent(QDropEvent* event) {
-    if (!event->mimeData()->hasFormat(kCellMime)) return;
+    ImageBox* source = SourceBox(event);
+    if (!source) return;
     event->acceptProposedAction();
-    emit Dropped(QString::fromUtf8(event->mimeData()->data(kCellMime)));
+    emit Dropped(source);
 }
 
 } // namespace ui

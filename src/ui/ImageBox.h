@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMimeData>
 #include <QPoint>
 #include <QString>
 #include <QTimer>
@@ -21,10 +22,17 @@ namespace ui {
 class ImageBox : public QWidget {
     Q_OBJECT
 public:
-    // MIME type of a dragged cell; the data is the source box's tag (UTF-8).
+    // MIME type of a dragged box; the data names the box within this process.
     static constexpr const char* kCellMime = "application/x-tessera-cell";
 
     explicit ImageBox(QWidget* parent = nullptr);
+    ~ImageBox() override;
+
+    // What a drag of this box carries (the caller owns it).
+    QMimeData* MakeDragData() const;
+    // The box of this process that made the drag data, or null (another
+    // program's data, or a box that is gone).
+    static ImageBox* SourceOf(const QMimeData* data);
 
     // Loads a picture file (a path of the design's form) and changes to it
     // through the current effect. False when it cannot be read: the box then
@@ -66,7 +74,7 @@ public:
     // Press and move starts a drag of this box's tag.
     void SetDragSource(bool on) { dragSource_ = on; }
     bool DragSource() const { return dragSource_; }
-    // Accepts dropped cells and reports them with Dropped.
+    // Accepts boxes dragged from this program and reports them with Dropped.
     void SetDropTarget(bool on);
     bool DropTarget() const { return acceptDrops(); }
 
@@ -78,7 +86,8 @@ signals:
     void DoubleClicked();
     void MousePressed(QPoint position);
     void MouseReleased(QPoint position);
-    void Dropped(QString sourceTag);
+    // A box of this program was dropped here; source may be this box itself.
+    void Dropped(ui::ImageBox* source);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -111,6 +120,7 @@ private:
     QElapsedTimer clock_;
     // The running effect, fixed when it starts.
     int runEffect_ = 0, runParam1_ = 0, runParam2_ = 0, durationMs_ = 0;
+    quint64 serial_; // names the box in drag data
     bool dragSource_ = false;
     bool pressed_ = false;
     QPoint pressPosition_;

@@ -10,7 +10,7 @@
 namespace ui {
 
 LabelButton::LabelButton(const QString& caption, QWidget* parent)
-    : QWidget(parent), caption_(caption), textColour_(kBlueText) {
+    : QWidget(parent), caption_(caption), restingColour_(kBlueText), pressedColour_(kRedText) {
     setFont(DesignFont("Arial", 12, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -22,12 +22,12 @@ void LabelButton::SetCaption(const QString& caption) {
 
 void LabelButton::SetPressedLook(bool pressed) {
     pressed_ = pressed;
-    textColour_ = pressed ? kRedText : kBlueText;
     update();
 }
 
-void LabelButton::SetTextColour(const QColor& colour) {
-    textColour_ = colour;
+void LabelButton::SetColours(const QColor& resting, const QColor& pressed) {
+    restingColour_ = resting;
+    pressedColour_ = pressed;
     update();
 }
 
@@ -35,7 +35,7 @@ void LabelButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kFace);
     DrawBevel(painter, rect(), pressed_ ? Bevel::Sunk : Bevel::Raised);
-    painter.setPen(isEnabled() ? textColour_ : kGreyText);
+    painter.setPen(isEnabled() ? TextColour() : kGreyText);
     painter.setFont(font());
     const QRect text = pressed_ ? rect().translated(1, 1) : rect();
     painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);

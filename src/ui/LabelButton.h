@@ -1,7 +1,10 @@
 #pragma once
 // The label button of the classic look: a text label with a 3-D bevel. Resting
-// look: raised, blue text; pressed look (while its action runs): sunk, red
-// text; disabled: grey text, clicks ignored.
+// look: raised, blue text unless the button is given other colours; pressed
+// look (while its action runs): sunk, red text unless given another;
+// disabled: grey text, clicks ignored.
+#include "ui/Look.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -19,8 +22,9 @@ public:
     // Pressed look (text style 1, red) or resting look (text style 2, blue).
     void SetPressedLook(bool pressed);
     bool PressedLook() const { return pressed_; }
-    void SetTextColour(const QColor& colour);
-    QColor TextColour() const { return textColour_; }
+    // The text colours of the resting and the pressed look.
+    void SetColours(const QColor& resting, const QColor& pressed);
+    QColor TextColour() const { return pressed_ ? pressedColour_ : restingColour_; }
 
 signals:
     void Clicked();
@@ -32,7 +36,7 @@ protected:
 
 private:
     QString caption_;
-    QColor textColour_;
+    QColor restingColour_, pressedColour_;
     bool pressed_ = false;
     bool mouseDown_ = false;
 };

@@ -29,8 +29,9 @@ struct Machine {
 
 TEST(Startup, NoRecordStopsFirst) {
     Machine m;
-    const StartupData data = LoadStartup(m.folders);
-    EXPECT_EQ(data.fatalMessage, std::string(kNoInstallRecordMessage));
+    AppState data;
+    const auto fatalMessage = LoadStartup(m.folders, data);
+    EXPECT_EQ(fatalMessage, std::string(kNoInstallRecordMessage));
     EXPECT_FALSE(m.t.Exists("program/MODEN1.DAT")); // the settings come after the record
 }
 
@@ -41,8 +42,9 @@ TEST(Startup, FolderProblemStopsAfterTheSettings) {
     SaverSettings settings;
     settings.DisplayMode = Calendar;
     ASSERT_TRUE(WriteSettings(m.folders.programDir, settings));
-    const StartupData data = LoadStartup(m.folders);
-    EXPECT_EQ(data.fatalMessage,
+    AppState data;
+    const auto fatalMessage = LoadStartup(m.folders, data);
+    EXPECT_EQ(fatalMessage,
               "Unable To Locate " + m.inst + "TNS. Install Some Photos And Try Again.");
     EXPECT_EQ(data.settings, settings);
     EXPECT_FALSE(m.t.Exists("inst/DATA/SAV.DAT")); // the arrangements come after the checks
@@ -57,8 +59,9 @@ TEST(Startup, ReadsEverything) {
                                            {photos + "gone.bmp", thumbs + "tgone.bmp", 0}}));
     ASSERT_TRUE(WriteCalendar(CalendarFilePath(m.inst),
                               {{1997, 5, thumbs + "t1.bmp", photos + "P1.BMP", 0}}));
-    const StartupData data = LoadStartup(m.folders);
-    ASSERT_EQ(data.fatalMessage, std::nullopt);
+    AppState data;
+    const auto fatalMessage = LoadStartup(m.folders, data);
+    ASSERT_EQ(fatalMessage, std::nullopt);
     EXPECT_EQ(data.installation.InstallDir, m.inst);
     EXPECT_EQ(data.installation.PhotoFiles,
               (std::vector<std::string>{photos + "p1.bmp", photos + "s2.bmp"}));
@@ -73,8 +76,9 @@ TEST(Startup, ReadsEverything) {
 TEST(Startup, FirstStartCreatesTheLiveFiles) {
     Machine m;
     m.Record();
-    const StartupData data = LoadStartup(m.folders);
-    ASSERT_EQ(data.fatalMessage, std::nullopt);
+    AppState data;
+    const auto fatalMessage = LoadStartup(m.folders, data);
+    ASSERT_EQ(fatalMessage, std::nullopt);
     EXPECT_TRUE(data.saver.empty());
     EXPECT_TRUE(data.calendar.empty());
     EXPECT_EQ(m.t.Read("inst/DATA/SAV.DAT"), "");

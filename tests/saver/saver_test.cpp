@@ -3,6 +3,7 @@
 #include "core/Wave.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
+#include "saver/StartSaver.h"
 #include "saver/frmSaver.h"
 
 #include <QDir>
@@ -58,15 +59,16 @@ protected:
     QRgb PhotoPixel() const { return window->IMGPhoto->Frame().pixel(140, 200); }
 
     saver::frmSaver* Start() {
-        window = saver::StartSaver(state, cues, random);
+        window = saver::StartSaver(state);
         return window;
     }
 
     QTemporaryDir dir;
-    core::AppState state;
     int cameraStarts = 0;
     core::SoundCues cues{[this] { return std::make_unique<CountingDevice>(&cameraStarts); }};
     core::SeededRandom random{7};
+    core::FixedClock clock{{2026, 12, 20}};
+    core::Session state{cues, random, clock};
     saver::frmSaver* window = nullptr;
     int ends = 0;
 };
@@ -225,6 +227,18 @@ TEST_F(SaverTest, AccelerationChangesTheSpeedInMemoryOnly) {
     window->floating.FloatDirection = 2; // up, into the top edge
     window->MovementTick();
     EXPECT_EQ(state.settings.FloatSpeed, 45);
+}
+
+TEST_F(SaverTest, AStoredSpeedOfZeroOrLessMovesAtTheSlowestSpeed) {
+    state.settings.DisplayMode = core::Floating;
+    for (std::int16_t stored : {0, -40, -32768}) {
+        delete window;
+        state.settings.FloatSpeed = stored;
+        ASSERT_NE(Start(), nullptr);
+        for (int i = 0; i < 10; ++i) window->MovementTick();
+        EXPECT_EQ(window->floating.left, 51) << stored;
+        EXPECT_EQ(window->floating.top, 51) << stored;
+    }
 }
 
 TEST_F(SaverTest, ExitOnInput) {

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <sys/stat.h>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
@@ -56,9 +57,15 @@ TEST_F(ImageBoxTest, FilesThatAreNoPictureShowTheMissingPicture) {
     QFile empty(dir.filePath("empty.bmp"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
+    // A named pipe must not block the loader; a real picture reached through
+    // ".." lies outside the folder it was named in.
+    ASSERT_EQ(::mkfifo(Path("pipe.bmp").c_str(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath("PHOTOS/folder.bmp"));
+    ASSERT_TRUE(Plain(Qt::green).save(dir.filePath("outside.bmp"), "BMP"));
 
     for (const std::string& path :
-         {Path("missing.bmp"), Path("fake.bmp"), Path("empty.bmp"), std::string(), Path("")}) {
+         {Path("missing.bmp"), Path("fake.bmp"), Path("empty.bmp"), std::string(), Path(""),
+          Path("pipe.bmp"), Path("PHOTOS/folder.bmp"), Path("PHOTOS") + "\\..\\outside.bmp"}) {
         SCOPED_TRACE(path);
         box.SetPicture(Plain(Qt::green));
         EXPECT_FALSE(box.LoadPicture(path));
@@ -181,9 +188,7 @@ TEST_F(ImageBoxTest, MouseHooks) {
 }
 
 // A drop delivered to the box the way the window system delivers it.
-bool DeliverDrop(ImageBox& box, const QString& mime, const QByteArray& data) {
-    QMimeData mimeData;
-    mimeData.setData(mime, data);
+bool DeliverDrop(ImageBox& box, const QMimeData& mimeData) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, &mimeData, Qt::LeftButton, {});
     QApplication::sendEvent(&box, &enter);
     if (!enter.isAccepted()) return false;
@@ -192,14 +197,25 @@ bool DeliverDrop(ImageBox& box, const QString& mime, const QByteArray& data) {
     return drop.isAccepted();
 }
 
-TEST_F(ImageBoxTest, DropTargetsTakeCellsOnly) {
+TEST_F(ImageBoxTest, DropsNameTheirSourceBox) {
     QSignalSpy dropped(&box, &ImageBox::Dropped);
     box.SetDropTarget(true);
-    EXPECT_TRUE(DeliverDrop(box, ImageBox::kCellMime, "17"));
-    ASSERT_EQ(dropped.count(), 1);
-    EXPECT_EQ(dropped[0][0].toString(), "17");
-    EXPECT_FALSE(DeliverDrop(box, "text/plain", "17"));
-    EXPECT_EQ(dropped.count(), 1);
+    auto other = std::make_unique<ImageBox>();
+    std::unique_ptr<QMimeData> fromOther(other->MakeDragData());
+    std::unique_ptr<QMimeData> fromItself(box.MakeDragData());
+    EXPECT_TRUE(DeliverDrop(box, *fromOther));
+    EXPECT_TRUE(DeliverDrop(box, *fromItself));
+    ASSERT_EQ(dropped.count(), 2);
+    EXPECT_EQ(dropped[0][0].value<ImageBox*>(), other.get());
+    EXPECT_EQ(dropped[1][0].value<ImageBox*>(), &box);
+
+    QMimeData text, foreign;
+    text.setText("17");
+    foreign.setData(ImageBox::kCellMime, "1:1"); // another process's box
+    other.reset();                               // a box that is gone
+    for (const QMimeData* data : {&text, &foreign, fromOther.get()})
+        EXPECT_FALSE(DeliverDrop(box, *data));
+    EXPECT_EQ(dropped.count(), 2);
 }
 
 TEST_F(ImageBoxTest, KeepsTheOwnersSettings) {

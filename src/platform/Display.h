@@ -1,0 +1,20 @@
+#pragma once
+// Opening the display: the application object of the windows, or a clear
+// refusal when there is no display to open, instead of Qt's abort.
+#include <QApplication>
+#include <memory>
+
+namespace platform {
+
+inline constexpr const char* kNoDisplayMessage =
+    "cannot open the display (is DISPLAY or WAYLAND_DISPLAY set to a running display?)";
+
+// The application on the display that the environment names; null, with
+// nothing printed, when there is none or it cannot be opened.
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv);
+
+// Silences the sound service's complaints when no sound server runs (the
+// cues are then silent, which is expected); other messages stay visible.
+void QuietenSoundService();
+
+} // namespace platform

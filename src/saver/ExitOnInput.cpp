@@ -1,0 +1,58 @@
+#include "saver/ExitOnInput.h"
+
+#include "platform/EndProgram.h"
+#include "platform/Pointer.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace saver {
+
+ExitOnInput::ExitOnInput(core::ExitRule& rule, QWidget* photo, QObject* parent)
+    : QObject(parent), rule_(rule), photo_(photo) {}
+
+void ExitOnInput::Watch(QWidget* window) {
+    window_ = window;
+    window->setMouseTracking(true);
+    window->installEventFilter(this);
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        child->setMouseTracking(true);
+        child->installEventFilter(this);
+    }
+}
+
+bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        EndSaver();
+        return true;
+    case QEvent::KeyPress:
+        // Keys that produce a character end the saver (Enter and Escape among
+        // them); Shift, Control, function and cursor keys produce none.
+        if (static_cast<QKeyEvent*>(event)->text().isEmpty()) return false;
+        EndSaver();
+        return true;
+    case QEvent::MouseMove: {
+        if (!window_) return false;
+        const auto* widget = static_cast<QWidget*>(watched);
+        const QPointF at = widget->mapTo(window_, static_cast<QMouseEvent*>(event)->position());
+        if (rule_.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel))
+            EndSaver();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void ExitOnInput::EndSaver() {
+    if (ended_) return;
+    ended_ = true;
+    if (photo_) photo_->hide();
+    platform::ShowPointer();
+    platform::EndProgram(0);
+}
+
+} // namespace saver

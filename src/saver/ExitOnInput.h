@@ -1,0 +1,39 @@
+#pragma once
+// The saver's exit rule, applied to every saver window in one place: a click,
+// a key that produces a character, or mouse movement to another whole twip
+// (after the first report, which only records the position) ends the saver.
+// Watching a window covers its child controls too: their clicks end the
+// saver, and movement over them counts in the window's coordinates.
+#include "core/ExitRule.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+namespace saver {
+
+class ExitOnInput : public QObject {
+    Q_OBJECT
+public:
+    // rule: the process-wide mouse record. photo: the photo box that EndSaver
+    // hides first (none for the thumbnail window).
+    ExitOnInput(core::ExitRule& rule, QWidget* photo = nullptr, QObject* parent = nullptr);
+
+    void SetPhoto(QWidget* photo) { photo_ = photo; }
+    // Applies the rule to window and to every child it holds now.
+    void Watch(QWidget* window);
+
+    // Hides the photo, shows the pointer again and ends the program (once).
+    void EndSaver();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    core::ExitRule& rule_;
+    QPointer<QWidget> photo_;
+    QPointer<QWidget> window_;
+    bool ended_ = false;
+};
+
+} // namespace saver

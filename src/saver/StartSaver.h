@@ -1,0 +1,17 @@
+#pragma once
+// The saver mode's start, by DisplayMode: the centred or floating photo, the
+// calendar over the black backdrop, or the thumbnail pattern.
+#include "core/Session.h"
+
+namespace saver {
+
+class frmSaver;
+
+// Starts the display of the session's DisplayMode. Returns the saver window
+// for the centred and floating modes, whose timers then run in the event
+// loop. The calendar and the thumbnail pattern run modally here and end the
+// program themselves; a mode outside 0 to 3 ends it without a window. Those
+// return null.
+frmSaver* StartSaver(core::Session& session);
+
+} // namespace saver

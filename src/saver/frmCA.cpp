@@ -1,0 +1,7 @@
+#include "saver/frmCA.h"
+
+namespace saver {
+
+void StartThumbnailPattern(core::Session&) {}
+
+} // namespace saver

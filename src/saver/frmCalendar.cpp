@@ -1,0 +1,7 @@
+#include "saver/frmCalendar.h"
+
+namespace saver {
+
+void OpenCalendar(core::Session&, int, int, QWidget*) {}
+
+} // namespace saver

@@ -1,0 +1,16 @@
+#pragma once
+// The black backdrop behind the calendar and the thumbnail windows: a
+// borderless black window over the whole screen that handles no input.
+#include <QWidget>
+
+namespace saver {
+
+class frmDarkness : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmDarkness(QWidget* parent = nullptr);
+    // Shows the backdrop over the screen without waiting.
+    void ShowBackdrop();
+};
+
+} // namespace saver
