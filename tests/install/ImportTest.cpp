@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QColor>
 #include <QDir>
+#include <QImageWriter>
+
+#include <fstream>
 
 using namespace install;
 
@@ -44,10 +47,29 @@ QByteArray WithOrientation6(const QByteArray& jpeg) {
     return result;
 }
 
+// Writes a file by the bytes of its path, which need not be UTF-8.
 void Save(const std::string& path, const QByteArray& bytes) {
-    QFile file(QString::fromStdString(path));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
+    std::ofstream file(path, std::ios::binary);
+    ASSERT_TRUE(file.write(bytes.constData(), bytes.size())) << path;
+}
+
+// A picture with detail everywhere, so that every part of its file holds some of it.
+QImage Detailed(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            image.setPixel(x, y, qRgb((x * 7) % 256, (y * 5) % 256, (x * y) % 256));
+    return image;
+}
+
+QByteArray ProgressiveJpeg(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
 }
 
 bool Near(QColor a, QColor b) {
@@ -119,8 +141,7 @@ TEST_F(ImportPhotos, TurnsAPhotoUprightByItsExifOrientation) {
     Save(file, WithOrientation6(Encode(stored, "JPEG")));
 
     QString error;
-    const std::optional<QImage> loaded =
-        LoadPhoto(QString::fromStdString(file), kPhotoSize, &error);
+    const std::optional<QImage> loaded = LoadPhoto(file, kPhotoSize, &error);
     ASSERT_TRUE(loaded) << error.toStdString();
     EXPECT_NEAR(double(loaded->width()) / loaded->height(), 800.0 / 1200.0, 0.01);
 
@@ -156,4 +177,71 @@ TEST_F(ImportPhotos, FailsOnAMissingPhotoFolder) {
     EXPECT_EQ(RunPhotos(root + "/none", target), 1);
     EXPECT_EQ(errors.str().rfind("tessera-install: ", 0), 0u);
     EXPECT_FALSE(Exists(target));
+}
+
+TEST_F(ImportPhotos, ImportsPicturesWhoseNamesAreNotUtf8) {
+    // Byte 0xFF never occurs in UTF-8; the second name is known by its content.
+    Save(photos + "/\xFFred.jpg", Encode(Solid({200, 300}, Qt::red), "JPEG"));
+    Save(photos + "/b\xFE", Encode(Solid({200, 300}, Qt::green), "PNG"));
+    ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
+    EXPECT_EQ(errors.str(), "");
+    ASSERT_EQ(CountEntries(target + "/PHOTOS"), 2);
+    EXPECT_TRUE(Near(PhotoPixel(1, 141, 211), Qt::green));
+    EXPECT_TRUE(Near(PhotoPixel(2, 141, 211), Qt::red));
+
+    // Alone in its folder, it is still found.
+    const std::string alone = root + "/alone";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(alone)));
+    Save(alone + "/\xFF.png", Encode(Solid({20, 20}, Qt::blue), "PNG"));
+    std::filesystem::remove_all(target);
+    ASSERT_EQ(RunPhotos(alone, target), 0) << errors.str();
+    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 1);
+}
+
+TEST_F(ImportPhotos, SkipsPicturesCutShortAndNamesThemSafely) {
+    const QImage picture = Detailed({640, 480});
+    const QByteArray jpeg = Encode(picture, "JPEG"), progressive = ProgressiveJpeg(picture);
+    const QByteArray bmp = Encode(picture, "BMP"), png = Encode(picture, "PNG");
+    // A comment segment after the start marker that holds the bytes of an end marker.
+    const QByteArray commented =
+        jpeg.left(2) + QByteArray("\xFF\xFE\x00\x06a\xFF\xD9z", 8) + jpeg.mid(2, jpeg.size() / 2);
+    const std::string cutShort = ": damaged picture (cut short)\n";
+    struct Case {
+        std::string name;
+        QByteArray bytes;
+        std::string skipped; // the rest of the "skipped" line; empty when imported
+    } cases[] = {
+        {"a-cut.jpg", jpeg.left(jpeg.size() / 2), cutShort},
+        {"b-cut-before-end.jpg", jpeg.chopped(2), cutShort},
+        {"c-cut-progressive.jpg", progressive.left(progressive.size() / 2), cutShort},
+        {"d-cut.bmp", bmp.left(bmp.size() / 2), cutShort},
+        {"e-cut.png", png.left(png.size() / 2), ": "},
+        {"f-whole.jpg", jpeg, ""},
+        {"g-whole-then-more.jpg", jpeg + QByteArray(100, '\0'), ""},
+        {"h-cut-end-marker-in-comment.jpg", commented, cutShort},
+        {"i-whole-progressive.jpg", progressive, ""},
+        {"j-whole.bmp", bmp, ""},
+    };
+    for (const Case& c : cases) Save(photos + "/" + c.name, c.bytes);
+    // A name that would move a terminal's cursor and is not UTF-8 is shown escaped.
+    Save(photos + "/k-\x1B[2J\xFF.jpg", jpeg.left(jpeg.size() / 2));
+
+    ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
+    const std::string message = errors.str();
+    int imported = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string line = "tessera-install: skipped " + photos + "/" + c.name + c.skipped;
+        if (c.skipped.empty()) {
+            ++imported;
+            EXPECT_EQ(message.find(c.name), std::string::npos) << message;
+        } else {
+            EXPECT_NE(message.find(line), std::string::npos) << message;
+        }
+    }
+    EXPECT_NE(message.find("skipped " + photos + "/k-\\x1B[2J\\xFF.jpg" + cutShort),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find('\x1B'), std::string::npos);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS"), imported);
 }

@@ -2,13 +2,20 @@
 
 #include "core/Text.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <QBuffer>
+#include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace install {
 
@@ -16,36 +23,115 @@ static bool IsImportableFormat(const QByteArray& format) {
     return format == "jpeg" || format == "jpg" || format == "png" || format == "bmp";
 }
 
-static bool HasImportableExtension(const QString& name) {
+static bool HasImportableExtension(const std::string& name) {
     static const QStringList extensions{"jpg", "jpeg", "jpe", "png", "bmp"};
-    return extensions.contains(QFileInfo(name).suffix().toLower());
+    const std::size_t dot = name.rfind('.');
+    return dot != std::string::npos &&
+           extensions.contains(QString::fromStdString(name.substr(dot + 1)).toLower());
 }
 
-std::optional<QStringList> ListImportable(const QString& dir) {
-    QDir folder(dir);
-    if (!folder.exists() || !folder.isReadable()) return std::nullopt;
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Readable, QDir::NoSort);
-    std::vector<QFileInfo> found;
-    for (const QFileInfo& entry : entries) {
-        if (HasImportableExtension(entry.fileName()) ||
-            IsImportableFormat(QImageReader::imageFormat(entry.absoluteFilePath())))
-            found.push_back(entry);
+// Opens a file by the bytes of its path.
+static bool OpenFile(QFile& file, const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+}
+
+static bool HasImportableContent(const std::string& path) {
+    QFile file;
+    return OpenFile(file, path) && IsImportableFormat(QImageReader::imageFormat(&file));
+}
+
+std::optional<std::vector<std::string>> ListImportable(const std::string& dir) {
+    std::error_code ec;
+    const fs::path folder = fs::absolute(dir, ec).lexically_normal();
+    fs::directory_iterator it(folder, ec);
+    if (ec) return std::nullopt;
+    std::vector<std::string> names;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return std::nullopt;
+        const std::string name = it->path().filename().string();
+        const std::string path = it->path().string();
+        if (name.starts_with('.') || !it->is_regular_file(ec)) continue;
+        if (HasImportableExtension(name) || HasImportableContent(path)) names.push_back(name);
     }
-    std::sort(found.begin(), found.end(), [](const QFileInfo& a, const QFileInfo& b) {
-        const std::string x = a.fileName().toStdString(), y = b.fileName().toStdString();
-        return core::LessNoCase(x, y);
-    });
-    QStringList paths;
-    for (const QFileInfo& entry : found) paths << entry.absoluteFilePath();
+    std::sort(names.begin(), names.end(), core::LessNoCase);
+    std::vector<std::string> paths;
+    for (const std::string& name : names) paths.push_back((folder / name).string());
     return paths;
 }
 
-std::optional<QImage> LoadPhoto(const QString& path, QSize box, QString* error) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
+// Qt's JPEG decoder fills what is missing of a file cut short with grey and
+// reports no error. A whole file has its end-of-image marker after the last
+// scan; the walk goes from segment to segment, and through a scan's data to
+// the next marker, so that an end marker inside an embedded thumbnail or
+// bytes after the end do not mislead it.
+static bool JpegIsWhole(const QByteArray& bytes) {
+    const auto at = [&](qsizetype i) { return int(quint8(bytes[i])); };
+    const auto isMarker = [&](qsizetype i) { // 0xFF00 is a data byte, 0xFFD0-D7 restarts
+        return at(i) == 0xFF && at(i + 1) != 0x00 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7);
+    };
+    qsizetype i = 2; // after the start-of-image marker
+    while (i + 1 < bytes.size()) {
+        const int marker = at(i + 1);
+        if (at(i) != 0xFF || marker == 0xFF) { // stray or fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xD9) return true;
+        i += 2;
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // no length
+        if (i + 1 >= bytes.size()) return false;
+        i += at(i) << 8 | at(i + 1);
+        if (marker == 0xDA)
+            while (i + 1 < bytes.size() && !isMarker(i)) ++i;
+    }
+    return false;
+}
+
+// Qt's BMP decoder leaves the rows missing from a file cut short without an
+// error. An uncompressed BMP file holds all its rows after the pixel offset;
+// compressed ones have no fixed size and are left to the decoder.
+static bool BmpIsWhole(const QByteArray& bytes) {
+    const auto u16 = [&](int at) { return qint64(quint8(bytes[at]) | quint8(bytes[at + 1]) << 8); };
+    const auto u32 = [&](int at) { return u16(at) | u16(at + 2) << 16; };
+    if (bytes.size() < 30) return true; // too short for a header: the decoder says so
+    const qint64 offset = u32(10);
+    const bool core = u32(14) == 12; // the OS/2 header of 16-bit sizes
+    const qint64 width = core ? u16(18) : std::abs(qint32(u32(18)));
+    const qint64 height = core ? u16(20) : std::abs(qint32(u32(22)));
+    const qint64 bits = core ? u16(24) : u16(28);
+    const qint64 compression = core || bytes.size() < 34 ? 0 : u32(30);
+    if (compression != 0 && compression != 3 && compression != 6) return true;
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    return offset <= bytes.size() && (stride == 0 || height <= (bytes.size() - offset) / stride);
+}
+
+std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* error) {
+    QFile file;
+    if (!OpenFile(file, path)) {
+        *error = QStringLiteral("cannot read the file (%1)").arg(std::strerror(errno));
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        *error = QStringLiteral("cannot read the file (%1)").arg(file.errorString());
+        return std::nullopt;
+    }
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(true);
-    if (!IsImportableFormat(reader.format())) {
+    const QByteArray format = reader.format();
+    if (!IsImportableFormat(format)) {
         *error = QStringLiteral("not a JPEG, PNG or BMP picture");
+        return std::nullopt;
+    }
+    const bool jpeg = format == "jpeg" || format == "jpg";
+    if ((jpeg && !JpegIsWhole(bytes)) || (format == "bmp" && !BmpIsWhole(bytes))) {
+        *error = QStringLiteral("damaged picture (cut short)");
         return std::nullopt;
     }
     // A JPEG decoder can scale while it decodes, which is much faster for large

@@ -1,5 +1,6 @@
 #include "Installer.h"
 
+#include "BuildFolder.h"
 #include "DemoPhotos.h"
 #include "Import.h"
 #include "Pictures.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -100,8 +103,31 @@ private:
     bool drawn_ = false;
 };
 
+// A name's bytes fit for a terminal line: a byte that is not part of a UTF-8
+// character, and a control character, are written as \xNN.
+std::string Printable(std::string_view name) {
+    std::string out;
+    for (std::size_t at = 0; at < name.size();) {
+        const int lead = quint8(name[at]);
+        const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const QByteArray bytes(name.data() + at, qsizetype(std::min(length, name.size() - at)));
+        const QString text = QString::fromUtf8(bytes);
+        if (text.toUtf8() == bytes &&
+            !(text.size() == 1 && text[0].category() == QChar::Other_Control)) {
+            out += bytes.toStdString();
+            at += length;
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02X", lead);
+            out += escape;
+            ++at;
+        }
+    }
+    return out;
+}
+
 std::string Quote(const std::string& path) {
-    return "\"" + path + "\"";
+    return "\"" + Printable(path) + "\"";
 }
 
 // The absolute, lexically normal form of a path, without a trailing "/".
@@ -164,21 +190,6 @@ void WriteDataFolder(const std::string& data) {
     WriteBytes(folder + std::string(core::kDropWave), core::FormatWave(DropSound()));
 }
 
-// A hidden, new sibling folder of the target in which the installation is built.
-std::string MakeBuildFolder(const std::string& target) {
-    const fs::path path(target);
-    std::string pattern =
-        (path.parent_path() / ("." + path.filename().string() + ".tessera-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        throw Failure{"cannot create a folder in " + Quote(path.parent_path().string()) + ": " +
-                      std::strerror(errno)};
-    // mkdtemp makes it private; give it the permissions of an ordinary new folder.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(pattern.c_str(), 0777 & ~mask);
-    return pattern;
-}
-
 // Removes a folder tree when it goes out of scope, unless released.
 class RemoveOnExit {
 public:
@@ -212,7 +223,7 @@ int Install(const InstallerOptions& options, std::ostream& err) {
     CheckTarget(target);
 
     // What to install: a list of sources, each producing one photo.
-    QStringList sources;
+    std::vector<std::string> sources;
     int count = 0;
     if (options.source == InstallerOptions::Source::Demo) {
         if (options.demoCount < 1 || options.demoCount > kMaxPhotos)
@@ -220,9 +231,9 @@ int Install(const InstallerOptions& options, std::ostream& err) {
                           std::to_string(kMaxPhotos)};
         count = options.demoCount;
     } else {
-        const std::optional<QStringList> found = ListImportable(QPath(options.photosDir));
+        const std::optional<std::vector<std::string>> found = ListImportable(options.photosDir);
         if (!found) throw Failure{"cannot read the folder " + Quote(options.photosDir)};
-        if (found->isEmpty())
+        if (found->empty())
             throw Failure{"no JPEG, PNG or BMP files in " + Quote(options.photosDir)};
         if (found->size() > kMaxPhotos)
             throw Failure{Quote(options.photosDir) + " holds " + std::to_string(found->size()) +
@@ -232,8 +243,12 @@ int Install(const InstallerOptions& options, std::ostream& err) {
     }
     EnsureGuiApplication();
 
-    const std::string build = MakeBuildFolder(target);
-    RemoveOnExit removeBuild(build);
+    RemoveLeftoverBuildFolders(target);
+    BuildFolder buildFolder;
+    if (!buildFolder.Create(target))
+        throw Failure{"cannot create a folder in " +
+                      Quote(fs::path(target).parent_path().string()) + ": " + std::strerror(errno)};
+    const std::string& build = buildFolder.Installation();
     const std::string photos = build + "/" + std::string(core::kPhotoFolder);
     const std::string thumbs = build + "/" + std::string(core::kThumbFolder);
     const std::string data = build + "/" + std::string(core::kDataFolder);
@@ -256,8 +271,8 @@ int Install(const InstallerOptions& options, std::ostream& err) {
             const std::optional<QImage> picture = LoadPhoto(sources[i], kPhotoSize, &error);
             if (!picture) {
                 progress.Clear();
-                err << "tessera-install: skipped " << QFile::encodeName(sources[i]).toStdString()
-                    << ": " << error.toStdString() << '\n';
+                err << "tessera-install: skipped " << Printable(sources[i]) << ": "
+                    << error.toStdString() << '\n';
                 continue;
             }
             photo = FitToBox(*picture, kPhotoSize);
@@ -279,7 +294,6 @@ int Install(const InstallerOptions& options, std::ostream& err) {
     const bool targetExisted = fs::is_directory(target, ec);
     if (::rename(build.c_str(), target.c_str()) != 0)
         throw Failure{"cannot create " + Quote(target) + ": " + std::strerror(errno)};
-    removeBuild.Release();
     RemoveOnExit removeTarget(target);
 
     // The record comes last, so that it never names a half-made installation.
