@@ -4,14 +4,18 @@
 //   transitions                      prints the table
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
 //                                    effect at progress P (0.35) to FILE
+//   transitions --checksums          prints instead a checksum of each
+//                                    effect's frames, to compare a change of
+//                                    the renderer against (same machine and Qt)
 #include "ui/Transitions.h"
+#include "core/Motion.h"
 #include "saver/SaverLook.h"
 
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -20,8 +24,6 @@
 namespace {
 
 constexpr int kW = 282, kH = 422, kFrames = 200;
-// The effects the saver runs with the finer grain.
-constexpr std::array<int, 10> kFine{9, 10, 11, 12, 24, 25, 37, 38, 39, 50};
 
 // A picture with the gradients and edges of a photo.
 QImage Photo(QColor sky, QColor ground, QColor sun, int seed) {
@@ -70,6 +72,35 @@ void WriteSheet(const char* file, double progress, const QImage& from, const QIm
                 progress, file);
 }
 
+// Frames across the effect with the saver's parameters, with the coarsest and
+// finest grain, and on odd sizes and formats; one SHA-1 of them per effect.
+int PrintChecksums(const QImage& from, const QImage& to) {
+    const QImage smallFrom = from.scaled(41, 29).convertToFormat(QImage::Format_Indexed8);
+    const QImage smallTo = to.scaled(3, 2).convertToFormat(QImage::Format_ARGB32);
+    QCryptographicHash all(QCryptographicHash::Sha1);
+    for (int effect = 0; effect <= ui::kTransitionCount; ++effect) {
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        auto add = [&](int param2, const QImage& a, const QImage& b, QSize size, double progress) {
+            QImage frame(size, QImage::Format_RGB32);
+            frame.fill(Qt::magenta); // a pixel left undrawn shows, the same every run
+            ui::RenderTransition(effect, 5, param2, a, b, progress, frame);
+            hash.addData(QByteArrayView(frame.constBits(), frame.sizeInBytes()));
+        };
+        const int grain = core::EffectWithParameters(effect).param2;
+        for (int k = 0; k <= 20; ++k) {
+            const double progress = k / 20.0;
+            for (int param2 : {grain, 1, 64}) add(param2, from, to, from.size(), progress);
+            add(grain, smallFrom, smallTo, QSize(37, 23), progress);
+            add(grain, to, from, QSize(2, 7), progress);
+        }
+        const QByteArray digest = hash.result();
+        all.addData(digest);
+        std::printf("%-4d %s\n", effect, digest.toHex().constData());
+    }
+    std::printf("all  %s\n", all.result().toHex().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -78,18 +109,18 @@ int main(int argc, char** argv) {
     saver::KeepImageWorkOnOneThread(); // as in the saver
     const QImage from = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0);
     const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
+    if (argc >= 2 && std::strcmp(argv[1], "--checksums") == 0) return PrintChecksums(from, to);
     QImage frame(kW, kH, QImage::Format_RGB32);
 
     std::printf("%-6s %-34s %10s %10s %10s\n", "effect", "name", "mean us", "median us", "max us");
     std::vector<double> means, medians, times(kFrames);
     for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
-        const bool fine = std::find(kFine.begin(), kFine.end(), effect) != kFine.end();
-        const int param2 = fine ? 10 : 5;
+        const core::EffectChoice choice = core::EffectWithParameters(effect);
         double total = 0, worst = 0;
         for (int k = 0; k < kFrames; ++k) {
             const double progress = double(k) / (kFrames - 1);
             const auto start = std::chrono::steady_clock::now();
-            ui::RenderTransition(effect, 5, param2, from, to, progress, frame);
+            ui::RenderTransition(effect, choice.param1, choice.param2, from, to, progress, frame);
             const double us =
                 std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                     .count();

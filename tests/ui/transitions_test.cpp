@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "core/Motion.h"
 #include "ui/Transitions.h"
 
 #include <QByteArray>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -40,11 +43,10 @@ QImage Render(int effect, double progress, const QImage& from, const QImage& to,
     return out;
 }
 
-// Parameters the saver sets for each number.
-int Grain(int effect) {
-    for (int e : {9, 10, 11, 12, 24, 25, 37, 38, 39, 50})
-        if (e == effect) return 10;
-    return 5;
+// A frame with the parameters the saver runs the effect with.
+QImage SaverFrame(int effect, double progress, const QImage& from, const QImage& to) {
+    const core::EffectChoice choice = core::EffectWithParameters(effect);
+    return Render(effect, progress, from, to, choice.param1, choice.param2);
 }
 
 class Transitions : public ::testing::Test {
@@ -67,7 +69,7 @@ TEST_F(Transitions, EveryMidpointShowsAMixOfBoth) {
     for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
         for (double progress : {0.1, 0.5, 0.9}) {
             SCOPED_TRACE(testing::Message() << effect << " at " << progress);
-            const QImage mid = Render(effect, progress, from, to, 5, Grain(effect));
+            const QImage mid = SaverFrame(effect, progress, from, to);
             EXPECT_NE(mid, from);
             EXPECT_NE(mid, to);
         }
@@ -77,7 +79,7 @@ TEST_F(Transitions, EveryMidpointShowsAMixOfBoth) {
 TEST_F(Transitions, NoTwoEffectsLookAlikeHalfway) {
     std::map<QByteArray, int> seen;
     for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
-        const QImage mid = Render(effect, 0.5, from, to, 5, Grain(effect));
+        const QImage mid = SaverFrame(effect, 0.5, from, to);
         const QByteArray digest = QCryptographicHash::hash(
             QByteArrayView(mid.constBits(), mid.sizeInBytes()), QCryptographicHash::Sha1);
         const auto [at, added] = seen.emplace(digest, effect);
@@ -108,18 +110,73 @@ TEST_F(Transitions, DurationsOfTheSaversParametersAreAboutASecond) {
     EXPECT_EQ(ui::TransitionDurationMs(102, 5, 5), 0);
     for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
         SCOPED_TRACE(effect);
-        const int ms = ui::TransitionDurationMs(effect, Grain(effect) == 10 ? 3 : 5, Grain(effect));
+        const core::EffectChoice choice = core::EffectWithParameters(effect);
+        const int ms = ui::TransitionDurationMs(effect, choice.param1, choice.param2);
         EXPECT_GE(ms, 600);
         EXPECT_LE(ms, 1500);
         for (int param1 : {0, -7, 1000}) EXPECT_GT(ui::TransitionDurationMs(effect, param1, 5), 0);
     }
 }
 
-TEST_F(Transitions, NumbersUsedByTheWindowsLandInTheirFamilies) {
-    using ui::TransitionFamily;
-    EXPECT_EQ(ui::TransitionAt(28).family, TransitionFamily::Dissolve); // thumbnail cells
-    for (int effect : {98, 100, 101})                                   // calendar
-        EXPECT_EQ(ui::TransitionAt(effect).family, TransitionFamily::Page) << effect;
+// Whatever out held before (here black or white) never shows through, on even
+// and odd sizes alike.
+TEST_F(Transitions, EveryPixelOfAFrameIsDrawn) {
+    const QImage oddFrom = Gradient(37, 23), oddTo = Pattern(37, 23);
+    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        const core::EffectChoice choice = core::EffectWithParameters(effect);
+        for (const auto& [a, b] : {std::pair{&from, &to}, std::pair{&oddFrom, &oddTo}}) {
+            for (double progress : {0.1, 0.25, 0.5, 0.75, 0.9}) {
+                SCOPED_TRACE(testing::Message() << effect << " on " << a->width() << " x "
+                                                << a->height() << " at " << progress);
+                QImage onBlack(a->size(), QImage::Format_RGB32), onWhite = onBlack;
+                onBlack.fill(Qt::black);
+                onWhite.fill(Qt::white);
+                RenderTransition(effect, choice.param1, choice.param2, *a, *b, progress, onBlack);
+                RenderTransition(effect, choice.param1, choice.param2, *a, *b, progress, onWhite);
+                EXPECT_EQ(onBlack, onWhite);
+            }
+        }
+    }
+}
+
+TEST_F(Transitions, NumbersUsedByTheWindowsNameTheirEffects) {
+    struct Case {
+        int effect;
+        std::string family, name;
+    };
+    const Case cases[] = {
+        {0, "none", "none"},
+        {1, "wipe", "wipe from left"},
+        {28, "dissolve", "soft dissolve"}, // thumbnail cells
+        {98, "page", "page peel"},         // calendar: first month
+        {100, "page", "page back"},        // calendar: previous month
+        {101, "page", "page flip up"},     // calendar: next month
+        {-1, "none", "none"},
+        {102, "none", "none"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.effect);
+        EXPECT_EQ(ui::TransitionAt(c.effect).family, c.family);
+        EXPECT_EQ(ui::TransitionAt(c.effect).name, c.name);
+    }
+}
+
+// Each family's variants are numbered 0, 1, ... on consecutive effect numbers,
+// and no two effects share a name.
+TEST_F(Transitions, TheCatalogueNumbersFamiliesInTurn) {
+    std::set<std::string> names{"none"}, families{"none"};
+    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        SCOPED_TRACE(effect);
+        const ui::TransitionInfo &info = ui::TransitionAt(effect),
+                                 &before = ui::TransitionAt(effect - 1);
+        if (std::string(info.family) == before.family) {
+            EXPECT_EQ(info.variant, before.variant + 1);
+        } else {
+            EXPECT_EQ(info.variant, 0);
+            EXPECT_TRUE(families.insert(info.family).second) << info.family << " comes back";
+        }
+        EXPECT_TRUE(names.insert(info.name).second) << info.name;
+    }
 }
 
 // Odd sizes, formats, parameters and progress values give a frame of out's size

@@ -1,0 +1,149 @@
+// Effects that cut the box into pieces that change one by one: checkerboards,
+// dissolves, tiles, spirals and drips.
+#include "ui/TransitionKit.h"
+
+namespace ui::transition {
+
+void Checkerboard(const Frame& f) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    const double cell = double(f.w) / f.grain;
+    const int rows = int(std::ceil(f.h / cell));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < f.grain; ++i) {
+            const double t = Local(f.p, ((i + j) % 2) / 3.0, 2 / 3.0);
+            const double x = i * cell, y = j * cell;
+            Reveal(
+                painter, f.to,
+                Snap(f.variant == 0 ? QRectF(x, y, t * cell, cell) : QRectF(x, y, cell, t * cell)));
+        }
+    }
+}
+
+// Pixel work on scan lines (from, to and out share size and 32-bit format).
+void Dissolve(const Frame& f) {
+    const std::uint32_t threshold = std::uint32_t(f.p * 16777216.0);
+    auto shows = [&](std::uint32_t x, std::uint32_t y) {
+        return (Hash(x, y, std::uint32_t(f.variant)) >> 8) < threshold;
+    };
+    switch (f.variant) {
+    case 0: { // random square blocks
+        const int b = std::max(1, int(std::lround(f.w / (4.0 * f.grain))));
+        for (int y = 0; y < f.h; ++y) {
+            const Row row = RowOf(f, y);
+            for (int x = 0; x < f.w; x += b) row.Copy(shows(x / b, y / b), x, std::min(f.w, x + b));
+        }
+        break;
+    }
+    case 1: { // random rows
+        const int b = std::max(1, int(std::lround(f.h / (16.0 * f.grain))));
+        for (int y = 0; y < f.h; ++y) RowOf(f, y).Copy(shows(0, y / b), 0, f.w);
+        break;
+    }
+    case 2: { // soft: every block fades in on its own
+        const int b = std::max(1, int(std::lround(f.w / (8.0 * f.grain))));
+        for (int y = 0; y < f.h; ++y) {
+            const Row row = RowOf(f, y);
+            for (int x = 0; x < f.w; x += b) {
+                const double start = Unit(Hash(x / b, y / b, 2)) * 0.5;
+                const std::uint32_t t = Weight(Ease(Local(f.p, start, 0.5)));
+                const int x1 = std::min(f.w, x + b);
+                if (t == 0 || t == 256)
+                    row.Copy(t != 0, x, x1);
+                else
+                    row.Blend(x, x1, t);
+            }
+        }
+        break;
+    }
+    default: { // random columns
+        const int b = std::max(1, int(std::lround(f.w / (16.0 * f.grain))));
+        for (int y = 0; y < f.h; ++y) {
+            const Row row = RowOf(f, y);
+            for (int x = 0; x < f.w; x += b) row.Copy(shows(x / b, 0), x, std::min(f.w, x + b));
+        }
+        break;
+    }
+    }
+}
+
+namespace {
+
+// Position of a cell on a square spiral that runs clockwise from the top-left
+// corner inwards: 0 for the first cell, cols * rows - 1 for the last.
+int SpiralIndex(int x, int y, int cols, int rows) {
+    const int ring = std::min({x, y, cols - 1 - x, rows - 1 - y});
+    const int w = cols - 2 * ring, h = rows - 2 * ring;
+    const int before = cols * rows - w * h;
+    const int l = ring, t = ring, r = cols - 1 - ring, b = rows - 1 - ring;
+    int pos;
+    if (y == t)
+        pos = x - l;
+    else if (x == r)
+        pos = (w - 1) + (y - t);
+    else if (y == b)
+        pos = (w - 1) + (h - 1) + (r - x);
+    else
+        pos = 2 * (w - 1) + (h - 1) + (b - y);
+    return before + pos;
+}
+
+// Square tiles, each growing from its centre when its turn (key 0..1) comes.
+template <typename KeyOf> void GrowTiles(const Frame& f, int cols, double span, KeyOf keyOf) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    const double cell = double(f.w) / cols;
+    const int rows = int(std::ceil(f.h / cell));
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < cols; ++i) {
+            const double t = Local(f.p, keyOf(i, j, rows) * (1 - span), span);
+            if (t <= 0) continue;
+            const double size = t * cell, x = (i + 0.5) * cell, y = (j + 0.5) * cell;
+            Reveal(painter, f.to, Snap(QRectF(x - size / 2, y - size / 2, size, size)));
+        }
+    }
+}
+
+} // namespace
+
+void Tiles(const Frame& f) {
+    const int cols = f.grain;
+    GrowTiles(f, cols, 0.3, [&](int i, int j, int rows) {
+        const double last = std::max(1, cols * rows - 1);
+        switch (f.variant) {
+        case 0:
+            return Unit(Hash(i, j, 50));
+        case 1:
+            return (i + j) / double(std::max(1, cols + rows - 2));
+        case 2:
+            return (j * cols + i) / last;
+        default:
+            return (i * rows + j) / last;
+        }
+    });
+}
+
+void Spiral(const Frame& f) {
+    const int cols = 2 * f.grain;
+    GrowTiles(f, cols, 0.15, [&](int i, int j, int rows) {
+        const int x = f.variant >= 2 ? cols - 1 - i : i;
+        const double key = SpiralIndex(x, j, cols, rows) / double(std::max(1, cols * rows - 1));
+        return f.variant % 2 == 0 ? key : 1 - key;
+    });
+}
+
+void Drip(const Frame& f) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    const int strips = 4 * f.grain;
+    const double strip = double(f.w) / strips;
+    for (int i = 0; i < strips; ++i) {
+        const double t = Ease(Local(f.p, Unit(Hash(i, 0, 92)) * 0.5, 0.5));
+        if (t <= 0) continue;
+        const QRect band = Band(true, i * strip, (i + 1) * strip, f);
+        const int shift = int(std::lround((1 - t) * f.h)) * (f.variant == 0 ? -1 : 1);
+        painter.drawImage(QPoint(band.left(), shift), f.to, band);
+    }
+}
+
+} // namespace ui::transition

@@ -1,0 +1,115 @@
+// Effects that reveal the new picture through a growing shape: irises, clock
+// hands and diagonal bands.
+#include "ui/TransitionKit.h"
+
+namespace ui::transition {
+namespace {
+
+QPainterPath IrisShape(int shape, double fraction, const Frame& f) {
+    QPainterPath path;
+    const QPointF c(f.w / 2.0, f.h / 2.0);
+    if (shape == 0) {
+        path.addRect(Centred(fraction, f));
+    } else if (shape == 1) {
+        const double r = fraction * std::hypot(f.w, f.h) / 2;
+        path.addEllipse(c, r, r);
+    } else {
+        const double a = fraction * f.w, b = fraction * f.h;
+        path.addPolygon(QPolygonF{
+            {c.x() - a, c.y()}, {c.x(), c.y() - b}, {c.x() + a, c.y()}, {c.x(), c.y() + b}});
+        path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
+void Iris(const Frame& f) {
+    QPainter painter(&f.out);
+    const bool out = f.variant % 2 == 0;
+    const double e = Ease(f.p);
+    painter.drawImage(0, 0, out ? f.from : f.to);
+    if (f.variant / 2 == 0) { // box: exact rectangle
+        const QRectF r = Centred(out ? e : 1 - e, f);
+        Reveal(painter, out ? f.to : f.from, Snap(r));
+        return;
+    }
+    FillWith(f, IrisShape(f.variant / 2, out ? e : 1 - e, f), out ? f.to : f.from);
+}
+
+namespace {
+
+struct ClockStyle {
+    QPointF pivot; // as a fraction of the box
+    double start;  // angle of the first edge; 0 is twelve o'clock, clockwise
+    double sweep;  // signed angle each blade sweeps
+    int blades;
+};
+constexpr std::array<ClockStyle, 8> kClocks{{
+    {{0.5, 0.5}, 0, 2 * kPi, 1},
+    {{0.5, 0.5}, 0, -2 * kPi, 1},
+    {{0.5, 0.5}, kPi / 2, 2 * kPi, 1},
+    {{0.5, 0.5}, kPi, 2 * kPi, 1},
+    {{0.5, 0.5}, 0, kPi, 2},
+    {{0.5, 0.5}, 0, kPi / 2, 4},
+    {{0.0, 0.0}, kPi / 2, kPi / 2, 1},
+    {{1.0, 1.0}, 3 * kPi / 2, kPi / 2, 1},
+}};
+
+QPointF OnCircle(QPointF c, double r, double angle) {
+    return c + QPointF(r * std::sin(angle), -r * std::cos(angle));
+}
+
+} // namespace
+
+void Clock(const Frame& f) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    const ClockStyle& style = kClocks[f.variant];
+    const QPointF c(style.pivot.x() * f.w, style.pivot.y() * f.h);
+    const double r = std::hypot(f.w, f.h), sweep = f.p * style.sweep;
+    const int steps = std::max(2, int(std::ceil(std::abs(sweep) / (kPi / 32))));
+    QPainterPath path;
+    for (int blade = 0; blade < style.blades; ++blade) {
+        const double a0 = style.start + blade * 2 * kPi / style.blades;
+        QPolygonF sector{c};
+        for (int k = 0; k <= steps; ++k) sector << OnCircle(c, r, a0 + sweep * k / steps);
+        path.addPolygon(sector);
+        path.closeSubpath();
+    }
+    FillWith(f, path, f.to);
+    // The hand at the leading edge.
+    painter.setPen(QPen(QColor(0, 0, 0, 110), 2));
+    for (int blade = 0; blade < style.blades; ++blade)
+        painter.drawLine(c, OnCircle(c, r, style.start + blade * 2 * kPi / style.blades + sweep));
+}
+
+void DiagonalBlinds(const Frame& f) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    const QPointF n = f.variant == 0 ? QPointF(1, 1) : QPointF(1, -1);
+    const auto [lo, hi] = DotRange(n, f);
+    const double slat = (hi - lo) / f.grain;
+    QPainterPath path;
+    for (int i = 0; i < f.grain; ++i) {
+        const double a = lo + i * slat;
+        const QPolygonF band =
+            ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), -n, -a), n, a + f.p * slat);
+        path.addPath(PathOf(band));
+    }
+    FillWith(f, path, f.to);
+}
+
+void DiagonalSplit(const Frame& f) {
+    QPainter painter(&f.out);
+    painter.drawImage(0, 0, f.from);
+    // Normal of the diagonal and its value on it.
+    const QPointF n = f.variant == 0 ? QPointF(f.h, -f.w) : QPointF(f.h, f.w);
+    const double centre = f.variant == 0 ? 0 : double(f.w) * f.h;
+    const double reach = Ease(f.p) * double(f.w) * f.h;
+    const QPolygonF band =
+        ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), n, centre + reach), -n, reach - centre);
+    FillWith(f, PathOf(band), f.to);
+}
+
+} // namespace ui::transition
