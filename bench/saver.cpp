@@ -2,6 +2,7 @@
 // ticks per second, CPU time of the process per second of wall time, and the
 // area repainted per tick.
 //   build/bench/saver [seconds per background, default 12]
+#include "BenchSupport.h"
 #include "Installer.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -66,24 +67,6 @@ protected:
     }
 };
 
-// A private X server of the given size on a display it chooses itself, as
-// the real-window tests start theirs; empty when it does not start.
-QString StartXvfb(QProcess& xvfb, const QString& size, const QString& folder) {
-    const QString displayFile = folder + "/display";
-    xvfb.setStandardOutputFile(displayFile);
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
-    if (!xvfb.waitForStarted()) return {};
-    for (int i = 0; i < 300; ++i) {
-        QFile file(displayFile);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QByteArray number = file.readAll().trimmed();
-            if (!number.isEmpty()) return ":" + QString::fromLatin1(number);
-        }
-        QThread::msleep(100);
-    }
-    return {};
-}
-
 struct Background {
     const char* name;
     std::int16_t backgroundsOn, kind, tile;
@@ -97,7 +80,7 @@ int main(int argc, char** argv) {
 
     // A private X server of the size the figures are for.
     QProcess xvfb;
-    const QString display = StartXvfb(xvfb, "1920x1080x24", work.path());
+    const QString display = bench::StartXvfb(xvfb, "1920x1080x24", work.path());
     if (display.isEmpty()) {
         std::cerr << "saver: Xvfb did not start\n";
         return 1;

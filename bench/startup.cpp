@@ -1,10 +1,7 @@
 // Times the file steps of start-up (installation record, settings, folder
 // checks and picture lists, SAV.DAT, CAL.DAT) on installations of growing
 // size, each with as many arrangement entries as photos.
-#include "core/Startup.h"
-#include "core/Arrangement.h"
-#include "core/HostFile.h"
-#include "core/Installation.h"
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,57 +14,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-// A 1 x 1 24-bit BMP: file header, info header, one padded pixel.
-const core::Bytes kTinyBitmap = {
-    'B',  'M',  58,   0, 0, 0, 0, 0, 0,    0,    54, 0, 0,    0, // file header
-    40,   0,    0,    0, 1, 0, 0, 0, 1,    0,    0,  0, 1,    0,
-    24,   0, // size, 1 x 1, 24 bits
-    0,    0,    0,    0, 4, 0, 0, 0, 0x13, 0x0B, 0,  0, 0x13, 0x0B,
-    0,    0,                         // no compression, 4 bytes
-    0,    0,    0,    0, 0, 0, 0, 0, // colours
-    0x80, 0x40, 0x20, 0,             // the pixel
-};
-
-// Plain writes: the pictures are fixtures, and syncing each would dominate the set-up.
-void WriteBitmap(const fs::path& path) {
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(kTinyBitmap.data()),
-               std::streamsize(kTinyBitmap.size()));
-}
-
-std::string Numbered(const char* prefix, int i) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%s%05d.bmp", prefix, i);
-    return name;
-}
-
-// An installation of `photos` photos and thumbnails, with SAV.DAT and CAL.DAT
-// naming each photo once.
-core::StartupFolders MakeInstallation(const fs::path& root, int photos) {
-    const fs::path inst = root / "inst";
-    for (const char* folder : {"PHOTOS", "TNS", "DATA"}) fs::create_directories(inst / folder);
-    fs::create_directories(root / "windows");
-    const std::string dir = inst.string() + "/";
-    core::SaverArrangement saver;
-    core::CalendarArrangement calendar;
-    for (int i = 1; i <= photos; ++i) {
-        const std::string photo = Numbered("p", i), thumb = Numbered("t", i);
-        WriteBitmap(inst / "PHOTOS" / photo);
-        WriteBitmap(inst / "TNS" / thumb);
-        const std::string photoPath = dir + "PHOTOS\\" + photo, thumbPath = dir + "TNS\\" + thumb;
-        saver.push_back({photoPath, thumbPath, 0});
-        calendar.push_back({std::int16_t(1997 + (i - 1) / 12), std::int16_t((i - 1) % 12 + 1),
-                            thumbPath, photoPath, 0});
-    }
-    core::WriteSaver(core::SaverFilePath(dir), saver);
-    core::WriteCalendar(core::CalendarFilePath(dir), calendar);
-    core::WriteInstallRecord((root / "windows").string(), dir);
-    return {(root / "windows").string(), (root / "windows").string()};
-}
-
-} // namespace
+using bench::MakeInstallation;
 
 int main() {
     std::string pattern = (fs::temp_directory_path() / "tessera-bench-XXXXXX").string();

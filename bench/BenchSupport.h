@@ -1,0 +1,90 @@
+#pragma once
+// What the benchmark programs share: a fixture installation of tiny pictures
+// with arrangement files naming every photo, and a private X server.
+#include "core/Arrangement.h"
+#include "core/HostFile.h"
+#include "core/Installation.h"
+#include "core/Startup.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QThread>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace bench {
+
+namespace fs = std::filesystem;
+
+// A 1 x 1 24-bit BMP: file header, info header, one padded pixel.
+inline const core::Bytes kTinyBitmap = {
+    'B',  'M',  58,   0, 0, 0, 0, 0, 0,    0,    54, 0, 0,    0, // file header
+    40,   0,    0,    0, 1, 0, 0, 0, 1,    0,    0,  0, 1,    0,
+    24,   0, // size, 1 x 1, 24 bits
+    0,    0,    0,    0, 4, 0, 0, 0, 0x13, 0x0B, 0,  0, 0x13, 0x0B,
+    0,    0,                         // no compression, 4 bytes
+    0,    0,    0,    0, 0, 0, 0, 0, // colours
+    0x80, 0x40, 0x20, 0,             // the pixel
+};
+
+// Plain writes: the pictures are fixtures, and syncing each would dominate the set-up.
+inline void WriteBitmap(const fs::path& path) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(kTinyBitmap.data()),
+               std::streamsize(kTinyBitmap.size()));
+}
+
+inline std::string Numbered(const char* prefix, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%05d.bmp", prefix, i);
+    return name;
+}
+
+// An installation of `photos` photos and thumbnails under root, with SAV.DAT
+// naming each photo once and CAL.DAT one photo a month from January 1997.
+// Returns the Windows and program folders that name it.
+inline core::StartupFolders MakeInstallation(const fs::path& root, int photos) {
+    const fs::path inst = root / "inst";
+    for (const char* folder : {"PHOTOS", "TNS", "DATA"}) fs::create_directories(inst / folder);
+    fs::create_directories(root / "windows");
+    const std::string dir = inst.string() + "/";
+    core::SaverArrangement saver;
+    core::CalendarArrangement calendar;
+    for (int i = 1; i <= photos; ++i) {
+        const std::string photo = Numbered("p", i), thumb = Numbered("t", i);
+        WriteBitmap(inst / "PHOTOS" / photo);
+        WriteBitmap(inst / "TNS" / thumb);
+        const std::string photoPath = dir + "PHOTOS\\" + photo, thumbPath = dir + "TNS\\" + thumb;
+        saver.push_back({photoPath, thumbPath, 0});
+        calendar.push_back({std::int16_t(1997 + (i - 1) / 12), std::int16_t((i - 1) % 12 + 1),
+                            thumbPath, photoPath, 0});
+    }
+    core::WriteSaver(core::SaverFilePath(dir), saver);
+    core::WriteCalendar(core::CalendarFilePath(dir), calendar);
+    core::WriteInstallRecord((root / "windows").string(), dir);
+    return {(root / "windows").string(), (root / "windows").string()};
+}
+
+// A private X server of the given size ("1920x1080x24") on a display it
+// chooses itself, as the real-window tests start theirs. Returns the display
+// name (":N"), or empty when it does not start.
+inline QString StartXvfb(QProcess& xvfb, const QString& size, const QString& folder) {
+    const QString displayFile = folder + "/display";
+    xvfb.setStandardOutputFile(displayFile);
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", size, "-nolisten", "tcp"});
+    if (!xvfb.waitForStarted()) return {};
+    for (int i = 0; i < 300; ++i) {
+        QFile file(displayFile);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray number = file.readAll().trimmed();
+            if (!number.isEmpty()) return ":" + QString::fromLatin1(number);
+        }
+        QThread::msleep(100);
+    }
+    return {};
+}
+
+} // namespace bench
