@@ -1,7 +1,256 @@
 #include "saver/frmCalendar.h"
 
+#include "platform/EndProgram.h"
+#include "saver/SaverLook.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
 namespace saver {
 
-void OpenCalendar(core::Session&, int, int, QWidget*) {}
+using ui::PixelRect;
+
+namespace {
+
+// Page effects of the photo: the first photo is peeled in, the paging
+// buttons turn the page back or forward. The effect stays set for later
+// changes.
+constexpr int kOpeningEffect = 98;
+constexpr int kPrevEffect = 100;
+constexpr int kNextEffect = 101;
+constexpr int kEffectQuarterSeconds = 5;
+constexpr int kEffectGrain = 5;
+
+// The day grid: cell k at column k % 7 and row k / 7; the weekday headers
+// share its columns.
+constexpr int kGridLeft = 4680, kColumnStep = 660, kCellWidth = 675;
+constexpr int kHeaderTop = 1260, kHeaderHeight = 435;
+constexpr int kDaysTop = 1680, kRowStep = 600, kDayHeight = 615;
+constexpr std::array<const char*, 7> kWeekdays{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+
+constexpr double kLabelPoints = 15;
+constexpr double kDayPoints = 24;
+
+struct ButtonPlace {
+    ui::LabelButton* frmCalendar::*button;
+    const char* caption;
+    int left, top, width, height;
+};
+constexpr ButtonPlace kButtons[] = {
+    {&frmCalendar::btnSearch, "Search", 8340, 6000, 1095, 435},
+    {&frmCalendar::btnPrev, "Prev Month", 4620, 6600, 1755, 435},
+    {&frmCalendar::btnNext, "Next Month", 6480, 6600, 1755, 435},
+    {&frmCalendar::btnDone, "Return", 8340, 6600, 1095, 435},
+};
+
+// The window's own thin border, visible over the black backdrop.
+const QColor kBorder = ui::kFace;
+
+void SetTextColour(QLabel& label, const QColor& colour) {
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label.setPalette(palette);
+}
+
+// A label of the window: black background, blue Arial bold, centred.
+QLabel* MakeLabel(QWidget* parent, const QRect& place, const QString& text, double points) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(place);
+    label->setFont(ui::DesignFont("Arial", points, true));
+    label->setAlignment(Qt::AlignCenter);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    label->setPalette(palette);
+    label->setAutoFillBackground(true);
+    SetTextColour(*label, ui::kBlueText);
+    return label;
+}
+
+} // namespace
+
+frmCalendar::frmCalendar(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::frmCalendar), ui::WindowFrame::Borderless,
+                  parent),
+      session_(session) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+
+    IMGCalGirl = new ui::ImageBox(this);
+    IMGCalGirl->setGeometry(
+        PixelRect(240, 180, core::kPhotoBoxSize.width, core::kPhotoBoxSize.height));
+    QPalette black = IMGCalGirl->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    IMGCalGirl->setPalette(black);
+    IMGCalGirl->SetFill(true);
+    IMGCalGirl->SetEffect(kOpeningEffect, kEffectQuarterSeconds, kEffectGrain);
+
+    FldDate = MakeLabel(this, PixelRect(4680, 840, 4635, 435), "", kLabelPoints);
+    for (int i = 0; i < int(fldHeader.size()); ++i) {
+        fldHeader[i] = MakeLabel(
+            this, PixelRect(kGridLeft + kColumnStep * i, kHeaderTop, kCellWidth, kHeaderHeight),
+            kWeekdays[i], kLabelPoints);
+    }
+    for (int k = 0; k < core::kDayCells; ++k) {
+        fldCalDay[k] = MakeLabel(this,
+                                 PixelRect(kGridLeft + kColumnStep * (k % 7),
+                                           kDaysTop + kRowStep * (k / 7), kCellWidth, kDayHeight),
+                                 "", kDayPoints);
+    }
+
+    for (const ButtonPlace& place : kButtons) {
+        auto* button = new ui::LabelButton(place.caption, this);
+        button->setGeometry(PixelRect(place.left, place.top, place.width, place.height));
+        button->setFont(ui::DesignFont("Arial", kLabelPoints, true));
+        this->*place.button = button;
+    }
+    connect(btnSearch, &ui::LabelButton::Clicked, this, &frmCalendar::Search);
+    connect(btnPrev, &ui::LabelButton::Clicked, this, &frmCalendar::Prev);
+    connect(btnNext, &ui::LabelButton::Clicked, this, &frmCalendar::Next);
+    connect(btnDone, &ui::LabelButton::Clicked, this, &frmCalendar::Done);
+
+    // The focus holder lies outside the visible area and takes the keyboard.
+    focObject = new QLineEdit(this);
+    focObject->setGeometry(PixelRect(11640, 1500, 915, 495));
+    focObject->setFocus();
+}
+
+void frmCalendar::ShowFirstMonth(core::MonthYear shown, const std::string& photo) {
+    shown_ = shown;
+    ShowPhoto(photo);
+    ShowTitleAndGrid();
+}
+
+void frmCalendar::StepCalendarMonth(int direction) {
+    shown_ = core::StepMonth(shown_, direction);
+    ShowPhoto(core::MonthPhoto(session_.calendar, session_.installation.PhotoFiles, shown_,
+                               session_.random));
+    ShowTitleAndGrid();
+}
+
+void frmCalendar::ShowMonth(int month, int year) {
+    if (month < 1 || month > 12 || year < core::kFirstCalendarYear ||
+        year > core::kLastCalendarYear)
+        return;
+    shown_ = {month - 1, year};
+    StepCalendarMonth(1);
+}
+
+void frmCalendar::ShowPhoto(const std::string& photo) {
+    if (!photo.empty()) {
+        // A photo that cannot be read shows as the box's missing picture.
+        IMGCalGirl->LoadPicture(photo);
+        return;
+    }
+    // No photo: the area stays the box's black.
+    QImage none(1, 1, QImage::Format_RGB32);
+    none.fill(Qt::black);
+    IMGCalGirl->SetPicture(none);
+}
+
+void frmCalendar::ShowTitleAndGrid() {
+    FldDate->setText(QString::fromStdString(core::MonthTitle(shown_)));
+    const core::DayGrid grid = core::MonthGrid(shown_, session_.clock.Today());
+    for (int k = 0; k < core::kDayCells; ++k) {
+        const core::DayCell& cell = grid[k];
+        QLabel& label = *fldCalDay[k];
+        label.setText(QString::fromStdString(cell.text));
+        SetTextColour(label, cell.red ? ui::kRedText : ui::kBlueText);
+        label.setVisible(cell.visible);
+    }
+}
+
+void frmCalendar::SetBackgroundColour(const QColor& colour) {
+    background_ = colour;
+    repaint();
+}
+
+void frmCalendar::Click(ui::LabelButton& button, const std::function<void()>& action) {
+    ui::RunClick(
+        button, [this] { session_.cues.PlayClick(); }, action);
+}
+
+void frmCalendar::Next() {
+    Click(*btnNext, [this] {
+        IMGCalGirl->SetEffect(kNextEffect, kEffectQuarterSeconds, kEffectGrain);
+        StepCalendarMonth(1);
+    });
+}
+
+void frmCalendar::Prev() {
+    Click(*btnPrev, [this] {
+        IMGCalGirl->SetEffect(kPrevEffect, kEffectQuarterSeconds, kEffectGrain);
+        StepCalendarMonth(2);
+    });
+}
+
+void frmCalendar::Search() {
+    // The search dialog, which steers this window through ShowMonth, opens here.
+    Click(*btnSearch, {});
+}
+
+void frmCalendar::Done() {
+    Click(*btnDone, [this] {
+        if (session_.ConfigMode == 1)
+            Finish();
+        else
+            platform::EndProgram(0);
+    });
+}
+
+void frmCalendar::keyPressEvent(QKeyEvent* event) {
+    // Enter, from either key, acts as "Return"; other keys do nothing.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        Done();
+    else
+        event->ignore();
+}
+
+void frmCalendar::mouseMoveEvent(QMouseEvent*) {
+    focObject->setFocus();
+}
+
+void frmCalendar::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    painter.setPen(kBorder);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+namespace {
+
+void Open(core::Session& session, core::MonthYear shown, const std::string& photo,
+          QWidget* parent) {
+    frmCalendar window(session, parent);
+    if (session.settings.BackgroundsOn == 1) {
+        ApplyBackgroundColour(session.settings, core::SaverWindow::Calendar,
+                              [&window](const QColor& c) { window.SetBackgroundColour(c); });
+    }
+    window.ShowFirstMonth(shown, photo);
+    ui::ShowModal(window, session.positions[int(core::WindowId::frmCalendar)]);
+}
+
+core::MonthYear CurrentMonth(const core::Session& session) {
+    const core::Date today = session.clock.Today();
+    return {today.month, today.year};
+}
+
+} // namespace
+
+void OpenCalendar(core::Session& session, int item, int /*fromSaver*/, QWidget* parent) {
+    Open(
+        session, CurrentMonth(session),
+        core::OpeningPhoto(session.calendar, session.installation.PhotoFiles, item, session.random),
+        parent);
+}
+
+void OpenCalendarAt(core::Session& session, std::string_view caption, int calendarLink,
+                    QWidget* parent) {
+    Open(session, core::CaptionMonth(caption).value_or(CurrentMonth(session)),
+         core::OpeningPhoto(session.calendar, session.installation.PhotoFiles, calendarLink,
+                            session.random),
+         parent);
+}
 
 } // namespace saver
