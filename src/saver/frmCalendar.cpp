@@ -143,10 +143,8 @@ void frmCalendar::ShowPhoto(const std::string& photo) {
         IMGCalGirl->LoadPicture(photo);
         return;
     }
-    // No photo: the area stays the box's black.
-    QImage none(1, 1, QImage::Format_RGB32);
-    none.fill(Qt::black);
-    IMGCalGirl->SetPicture(none);
+    // No photo: the area shows the box's black.
+    IMGCalGirl->Clear();
 }
 
 void frmCalendar::ShowTitleAndGrid() {

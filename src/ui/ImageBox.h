@@ -40,6 +40,8 @@ public:
     bool LoadPicture(const std::string& designPath);
     // The same from memory; a null image gives the missing picture.
     void SetPicture(const QImage& picture);
+    // Changes to no picture (the box's background colour) through the effect.
+    void Clear();
     QImage Picture() const { return picture_; }
 
     // On: the picture is scaled to the box. Off: drawn at its own size from
