@@ -1,5 +1,6 @@
 #include "ui/ImageBox.h"
 
+#include "ui/Look.h"
 #include "ui/Picture.h"
 #include "ui/Transitions.h"
 
@@ -15,8 +16,6 @@
 namespace ui {
 namespace {
 
-const QColor kMissingFace(64, 64, 64);
-const QColor kMissingBorder(128, 128, 128);
 // One repaint per displayed frame.
 constexpr int kFrameMs = 16;
 
@@ -69,6 +68,10 @@ bool ImageBox::LoadPicture(const std::string& designPath) {
 
 void ImageBox::SetPicture(const QImage& picture) {
     ChangeTo(picture, picture.isNull());
+}
+
+void ImageBox::Clear() {
+    ChangeTo(QImage(), false);
 }
 
 void ImageBox::SetFill(bool fill) {

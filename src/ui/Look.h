@@ -11,6 +11,9 @@ inline const QColor kFace(192, 192, 192);
 inline const QColor kBlueText(0, 0, 255);
 inline const QColor kGreyText(128, 128, 128);
 inline const QColor kRedText(255, 0, 0);
+// The missing picture: a dark grey face with a thin lighter border.
+inline const QColor kMissingFace(64, 64, 64);
+inline const QColor kMissingBorder(128, 128, 128);
 
 // A font of the design, e.g. DesignFont("Arial", 12, true).
 QFont DesignFont(const QString& family, double points, bool bold);
