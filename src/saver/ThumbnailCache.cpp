@@ -1,0 +1,49 @@
+#include "saver/ThumbnailCache.h"
+
+#include "ui/Picture.h"
+
+#include <algorithm>
+
+namespace saver {
+
+ThumbnailCache::ThumbnailCache(QSize cell, std::size_t capacity, Loader loader)
+    : cell_(cell), capacity_(std::max<std::size_t>(1, capacity)) {
+    SetLoader(std::move(loader));
+}
+
+void ThumbnailCache::SetLoader(Loader loader) {
+    loader_ = std::move(loader);
+    if (!loader_) loader_ = [](const std::string& path) { return ui::LoadPictureFile(path); };
+}
+
+QImage ThumbnailCache::Picture(const std::string& designPath) {
+    if (const auto found = index_.find(designPath); found != index_.end()) {
+        order_.splice(order_.begin(), order_, found->second);
+        return found->second->second;
+    }
+    ++decodes_;
+    QImage picture = loader_(designPath);
+    if (!picture.isNull() && picture.size() != cell_)
+        picture = picture.scaled(cell_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!picture.isNull()) picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (order_.size() >= capacity_) {
+        index_.erase(order_.back().first);
+        order_.pop_back();
+    }
+    order_.emplace_front(designPath, picture);
+    index_[designPath] = order_.begin();
+    return picture;
+}
+
+void ThumbnailCache::ForgetFailures() {
+    for (auto it = order_.begin(); it != order_.end();) {
+        if (!it->second.isNull()) {
+            ++it;
+            continue;
+        }
+        index_.erase(it->first);
+        it = order_.erase(it);
+    }
+}
+
+} // namespace saver

@@ -1,0 +1,57 @@
+#pragma once
+// The thumbnails of the pattern window, decoded once and kept scaled to the
+// cell, so that the births and sowings of a long run read each file once
+// rather than at every birth. The cache holds a fixed number of pictures and
+// lets the least recently used go first.
+//
+// Bound: 256 pictures of a 60 × 90 cell at 4 bytes a pixel are about 5.5 MB,
+// whatever the size of the files. An installation of up to 256 thumbnails is
+// decoded once for the whole run; a larger one reads a thumbnail again only
+// after 256 others were shown since, which costs one small file read, far
+// below the half second between generations.
+#include <QImage>
+#include <QSize>
+#include <cstddef>
+#include <functional>
+#include <list>
+#include <string>
+#include <unordered_map>
+
+namespace saver {
+
+class ThumbnailCache {
+public:
+    static constexpr std::size_t kCapacity = 256;
+    // Reads the picture of a design path; a null image when it cannot.
+    using Loader = std::function<QImage(const std::string& designPath)>;
+
+    // cell: the size every picture is scaled to. loader: ui::LoadPictureFile
+    // (an empty one too), or a test's that counts the reads.
+    explicit ThumbnailCache(QSize cell, std::size_t capacity = kCapacity, Loader loader = {});
+    void SetLoader(Loader loader);
+
+    // The picture of a thumbnail file scaled to the cell, read on first use;
+    // null when the file cannot be read. A failed file is not read again
+    // until ForgetFailures.
+    QImage Picture(const std::string& designPath);
+    // Lets the files that could not be read be tried again (the thumbnail
+    // list was read again: a file may have been completed or replaced).
+    void ForgetFailures();
+
+    std::size_t Size() const { return order_.size(); }
+    std::size_t Capacity() const { return capacity_; }
+    // Files read so far.
+    std::size_t Decodes() const { return decodes_; }
+
+private:
+    using Entry = std::pair<std::string, QImage>;
+
+    QSize cell_;
+    std::size_t capacity_;
+    Loader loader_;
+    std::list<Entry> order_; // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    std::size_t decodes_ = 0;
+};
+
+} // namespace saver
