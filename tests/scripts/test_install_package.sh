@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# cmake --install puts the two programs, the desktop entry, the manual pages and
+# the XScreenSaver description in place; CPack makes a Debian package of the
+# same files whose dependencies dpkg-shlibdeps worked out; and the packaged
+# programs, unpacked by dpkg, make a demo installation and show its photo.
+# Works on the build tree it runs in (or $TESSERA_BUILD_DIR), which must be built.
+# The same package on a clean Debian 12 system: tests/scripts/package_debian12.sh.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+build=${TESSERA_BUILD_DIR:-$PWD}
+while [[ $build != / && ! -f $build/CMakeCache.txt ]]; do build=$(dirname "$build"); done
+[[ -f $build/CMakeCache.txt ]] || { echo "FAIL: no build tree; set TESSERA_BUILD_DIR" >&2; exit 1; }
+build=$(cd "$build" && pwd)
+
+# The real-window helpers, aimed at the programs as dpkg unpacks them below.
+TESSERA_BIN=later TESSERA_INSTALL_BIN=later
+source "$here/../e2e/lib.sh"
+root=$work/root
+TESSERA_BIN=$root/usr/bin/tessera
+TESSERA_INSTALL_BIN=$root/usr/bin/tessera-install
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
+[[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
+description="SCRNSAVE: Tessera 1.6"
+
+# The files, relative to the prefix, and their modes.
+files=(
+    "755 bin/tessera"
+    "755 bin/tessera-install"
+    "644 share/applications/tessera.desktop"
+    "644 share/man/man1/tessera-install.1.gz"
+    "644 share/man/man1/tessera.1.gz"
+    "644 share/xscreensaver/config/tessera.xml"
+)
+expected_list() { printf '%s\n' "${files[@]}" | sed "s|^\([0-9]*\) |\1 $1|" | sort; }
+
+# --- cmake --install into a prefix of its own ---------------------------------
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
+    fail "cmake --install failed: $(cat "$work/install.log")"
+found=$(cd "$prefix" && find . -type f -printf '%m %P\n' | sort)
+[[ $found == "$(expected_list "")" ]] ||
+    fail "installed files differ from the expected ones:$(diff <(expected_list "") <(echo "$found"))"
+
+# The programs find their libraries where the system keeps them, not in the build tree.
+for program in tessera tessera-install; do
+    if readelf -d "$prefix/bin/$program" | grep -E 'RPATH|RUNPATH'; then
+        fail "$program carries a library search path"
+    fi
+done
+
+# The desktop entry is valid and opens the setup panel.
+entry=$prefix/share/applications/tessera.desktop
+desktop-file-validate "$entry" >"$work/validate.log" 2>&1 ||
+    fail "desktop entry: $(cat "$work/validate.log")"
+main_group() { sed -n '/^\[Desktop Entry\]/,/^\[/p' "$entry"; }
+[[ $(main_group | sed -n 's/^Exec=//p') == "tessera /c" ]] ||
+    fail "the desktop entry does not run tessera /c: $(main_group | grep '^Exec')"
+main_group | grep -qxF "Comment=$description" || fail "the desktop entry lacks the module description"
+
+# Each manual page formats without a warning and names its program in its NAME
+# line (what whatis and apropos show); the saver's holds the module description.
+for page in tessera tessera-install; do
+    file=$prefix/share/man/man1/$page.1.gz
+    problems=$(zcat "$file" | groff -man -ww -z 2>&1) || true
+    [[ -z $problems ]] || fail "$page.1: $problems"
+    lexgrog "$file" >"$work/whatis" 2>&1 || fail "$page.1 has no NAME line: $(cat "$work/whatis")"
+    grep -qF "\"$page - " "$work/whatis" || fail "$page.1 NAME line: $(cat "$work/whatis")"
+done
+lexgrog "$prefix/share/man/man1/tessera.1.gz" | grep -qF "$description" ||
+    fail "the NAME line of tessera.1 lacks \"$description\""
+
+# The XScreenSaver description: well-formed, found by the program's name, and
+# making the command line XScreenSaver runs "tessera /s".
+xml=$prefix/share/xscreensaver/config/tessera.xml
+xmllint --noout "$xml" 2>"$work/xml.log" || fail "tessera.xml: $(cat "$work/xml.log")"
+xpath() { xmllint --xpath "$1" "$xml"; }
+[[ $(xpath 'string(/screensaver/@name)') == tessera ]] || fail "tessera.xml is not named tessera"
+[[ $(xpath 'string(/screensaver/@_label)') == Tessera ]] || fail "tessera.xml label"
+[[ "tessera $(xpath 'string(/screensaver/command/@arg)')" == "tessera /s" ]] ||
+    fail "tessera.xml does not make the command tessera /s"
+xpath 'string(/screensaver/_description)' | grep -qF "$description" ||
+    fail "tessera.xml lacks the module description"
+
+# --- the Debian package --------------------------------------------------------
+cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+deb=$work/package/tessera_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || fail "no $(basename "$deb"): $(ls "$work/package")"
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == tessera && $(field Version) == "$version" ]] ||
+    fail "package $(field Package) $(field Version)"
+
+# Its files are the installed ones under /usr, owned by root.
+listed=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $2, $6 }' | sort -k3)
+wanted=$(expected_list ./usr/ | sed 's/^755 /-rwxr-xr-x root\/root /; s/^644 /-rw-r--r-- root\/root /' | sort -k3)
+[[ $listed == "$wanted" ]] || fail "package contents differ:$(diff <(echo "$wanted") <(echo "$listed"))"
+
+# Its dependencies: the Qt 6 libraries the programs link, found by
+# dpkg-shlibdeps, and the fonts; all of them are met on this Debian 12 system.
+depends=$(field Depends)
+names=$(tr ',|' '\n\n' <<<"$depends" | awk '{ print $1 }')
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6multimedia6 libstdc++6 libc6 \
+    fonts-liberation; do
+    grep -qxF "$package" <<<"$names" || fail "Depends lacks $package: $depends"
+done
+dpkg-checkbuilddeps -d "$depends" /dev/null >"$work/deps.log" 2>&1 ||
+    fail "unmet: $(cat "$work/deps.log")"
+
+# --- the packaged programs, unpacked by dpkg into a root of their own ----------
+mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
+touch "$root/var/lib/dpkg/status"
+dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$work/dpkg.log" 2>&1 ||
+    fail "dpkg -i failed: $(cat "$work/dpkg.log")"
+grep -qx 'Status: install ok installed' "$root/var/lib/dpkg/status" || fail "dpkg did not install it"
+
+"$TESSERA_INSTALL_BIN" --demo 3 "$work/install" >"$work/demo.log" 2>&1 ||
+    fail "tessera-install --demo 3: $(cat "$work/demo.log")"
+[[ -f $TESSERA_WINDIR/pathn1.dat && -f $work/install/PHOTOS/p0003.bmp ]] ||
+    fail "no demo installation"
+
+# Centred, 10 s a photo, no sounds or effects: the packaged saver shows photo 1.
+start_xvfb 1024x768
+write_settings 10 0 0 0 5 0 0 0 4
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+centred() {
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$(photo_box "$1")"
+    ((w > 100 && h > 100 && (1024 - w) / 2 - x <= 1 && x - (1024 - w) / 2 <= 1 &&
+        (768 - h) / 2 - y <= 1 && y - (768 - h) / 2 <= 1))
+}
+photo_shown() { screenshot "$work/shot.png" && centred "$work/shot.png"; }
+wait_until 60 photo_shown || fail "the packaged saver shows no centred photo: $(photo_box "$work/shot.png")"
+echo "1 passed, 0 failed"
