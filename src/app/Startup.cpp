@@ -10,6 +10,7 @@
 #include "platform/QtSoundDevice.h"
 #include "platform/SingleInstance.h"
 #include "saver/StartSaver.h"
+#include "setup/frmPanel.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -68,9 +69,9 @@ int RunTessera(int argc, char** argv) {
         cues.OpenClickSound(session.installation.InstallDir);
         session.ConfigMode = 1;
         session.sets = core::ReadSetList(session.installation.InstallDir);
-        // The setup panel comes here; until it exists the program ends.
-        platform::EndProgram(0);
-        return 0;
+        const int status = setup::RunSetupPanel(session);
+        platform::EndProgram(status);
+        return status;
     }
     platform::SetScreenPointer(platform::PointerShape::Default);
     // From here the saver owns the program; it ends through EndSaver.

@@ -1,5 +1,6 @@
 #include "saver/frmCalendar.h"
 
+#include "dialogs/frmSearch.h"
 #include "platform/EndProgram.h"
 #include "saver/SaverLook.h"
 #include "ui/Look.h"
@@ -184,8 +185,10 @@ void frmCalendar::Prev() {
 }
 
 void frmCalendar::Search() {
-    // The search dialog, which steers this window through ShowMonth, opens here.
-    Click(*btnSearch, {});
+    // The search dialog steers this window through ShowMonth.
+    Click(*btnSearch, [this] {
+        dialogs::SearchFromCalendar(session_, shown_.month, shown_.year, *this, this);
+    });
 }
 
 void frmCalendar::Done() {

@@ -36,9 +36,12 @@ void LabelButton::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), kFace);
     DrawBevel(painter, rect(), pressed_ ? Bevel::Sunk : Bevel::Raised);
     painter.setPen(isEnabled() ? TextColour() : kGreyText);
-    painter.setFont(font());
-    const QRect text = pressed_ ? rect().translated(1, 1) : rect();
-    painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+    // A caption wider than the button takes a second line (a tall button),
+    // or a smaller font.
+    const QRect text = (pressed_ ? rect().translated(1, 1) : rect()).adjusted(2, 2, -2, -2);
+    const int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    painter.setFont(FitFont(font(), text, flags, caption_));
+    painter.drawText(text, flags, caption_);
 }
 
 void LabelButton::mousePressEvent(QMouseEvent* event) {

@@ -1,11 +1,20 @@
 #include "ui/Look.h"
 
+#include <QFontMetrics>
+
 namespace ui {
 
 QFont DesignFont(const QString& family, double points, bool bold) {
     QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);
+    return font;
+}
+
+QFont FitFont(QFont font, const QRect& area, int flags, const QString& text) {
+    while (font.pointSizeF() > 6 &&
+           !area.contains(QFontMetrics(font).boundingRect(area, flags, text)))
+        font.setPointSizeF(font.pointSizeF() - 0.5);
     return font;
 }
 

@@ -19,6 +19,11 @@ inline const QColor kMissingBorder(128, 128, 128);
 QFont DesignFont(const QString& family, double points, bool bold);
 
 enum class Bevel { Raised, Sunk };
+// The font, made smaller in half points (down to 6 points) until text laid
+// out with flags fits inside area: a text too long for its control is drawn
+// smaller rather than cut off.
+QFont FitFont(QFont font, const QRect& area, int flags, const QString& text);
+
 // Two-pixel 3-D bevel drawn inside rect.
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width = 2);
 

@@ -34,11 +34,7 @@ void Panel3D::paintEvent(QPaintEvent*) {
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     // A long caption (a deep folder path, say) gets a smaller font rather than
     // being cut off.
-    QFont font = this->font();
-    while (font.pointSizeF() > 6 &&
-           !area.contains(QFontMetrics(font).boundingRect(area, flags, caption_)))
-        font.setPointSizeF(font.pointSizeF() - 0.5);
-    painter.setFont(font);
+    painter.setFont(FitFont(font(), area, flags, caption_));
     painter.setPen(textColour_);
     painter.drawText(area, flags, caption_);
 }

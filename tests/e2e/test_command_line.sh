@@ -2,7 +2,7 @@
 # The command line is read before anything else: another command line ends
 # at once without output or files, even without a display; "/s" and "/c"
 # without a display say so in one line and end with status 1. With a display
-# and no sound server, "/c" prints nothing about sound.
+# and no sound server, the setup panel prints nothing about sound.
 source "$(dirname "$0")/lib.sh"
 make_install 3
 rm -f "$TESSERA_PROGDIR/MODEN1.DAT"
@@ -27,11 +27,15 @@ for args in /s /c; do
     done
 done
 
-# No sound server runs for this test: the setup start is silent about it.
+# No sound server runs for this test: the setup panel opens without a word
+# about sound, and Enter (its OK) ends it.
 start_xvfb
 export PULSE_SERVER=unix:$work/no-such-server
-status=0
-"$TESSERA_BIN" /c >"$work/out" 2>"$work/err" || status=$?
-((status == 0)) || fail "/c ended with status $status: $(cat "$work/err")"
-[[ ! -s $work/err ]] || fail "/c printed: $(cat "$work/err")"
+start_tessera /c
+window=$(wait_window "$tessera_pid")
+xdotool windowfocus --sync "$window" key Return
+wait_until 30 ended "$tessera_pid" || fail "Enter did not end the setup panel"
+status=$(exit_status "$tessera_pid")
+((status == 0)) || fail "/c ended with status $status: $(cat "$work/tessera.err")"
+[[ ! -s $work/tessera.err ]] || fail "/c printed: $(cat "$work/tessera.err")"
 echo "1 passed, 0 failed"

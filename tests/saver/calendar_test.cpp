@@ -1,6 +1,7 @@
 #include "TestApp.h"
 #include "core/HostFile.h"
 #include "core/Wave.h"
+#include "dialogs/frmSearch.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "saver/StartSaver.h"
@@ -362,10 +363,17 @@ TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
     EXPECT_TRUE(endCodes.empty());
 }
 
-TEST_F(CalendarTest, SearchGivesItsFeedbackOnly) {
+TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
     WhileOpen([this](frmCalendar& w) {
+        // The search dialog opens over the calendar; Cancel closes it.
+        QTimer::singleShot(0, [this] {
+            auto* search = qobject_cast<dialogs::frmSearch*>(QApplication::activeModalWidget());
+            ASSERT_NE(search, nullptr);
+            EXPECT_EQ(clicks, 1);
+            ClickButton(search->btnXCancel);
+        });
         ClickButton(w.btnSearch);
-        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(clicks, 2);
         EXPECT_FALSE(w.btnSearch->PressedLook());
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_TRUE(w.isVisible());

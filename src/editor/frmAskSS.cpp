@@ -1,0 +1,234 @@
+#include "editor/frmAskSS.h"
+
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <cstdio>
+
+namespace editor {
+
+using ui::PixelRect;
+
+namespace {
+
+constexpr double kLabelPoints = 12;
+constexpr double kSmallPoints = 9.75;
+const QColor kEntryFace(192, 192, 255);
+
+constexpr const char* kLengthText = "Maximum 13 Characters.";
+constexpr const char* kKnownText = "There is Already A Group With That Name.";
+constexpr const char* kLimitText = "Maximum 500 Items";
+
+// Both panels cover the window, the alert over the name entry.
+constexpr int kPanelWidth = 3375, kPanelHeight = 1515;
+
+struct ButtonPlace {
+    ui::Panel3D* frmAskSS::*panel;
+    ui::LabelButton* frmAskSS::*button;
+    const char* caption;
+    const char* family;
+    bool shown;
+    int left, top, width, height;
+};
+constexpr ButtonPlace kButtons[] = {
+    {&frmAskSS::frameAsk, &frmAskSS::btnCancel, "Cancel", "Arial", true, 1560, 1020, 795, 375},
+    {&frmAskSS::frameAsk, &frmAskSS::btnOK, "OK", "Arial", true, 2460, 1020, 735, 375},
+    {&frmAskSS::frameAlert, &frmAskSS::btnAlertOK, "OK", "Times New Roman", true, 2700, 960, 420,
+     330},
+    {&frmAskSS::frameAlert, &frmAskSS::btnPresetMaxOK, "OK", "Arial", false, 2700, 960, 420, 345},
+    {&frmAskSS::frameAlert, &frmAskSS::btnRep, "Replace", "Arial", false, 2220, 960, 900, 345},
+    {&frmAskSS::frameAlert, &frmAskSS::btnRepCancel, "Cancel", "Arial", false, 210, 960, 780, 345},
+};
+
+} // namespace
+
+frmAskSS::frmAskSS(core::Session& session, SetListView& setList, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::frmAskSS), ui::WindowFrame::Titled, parent),
+      session_(session), setList_(setList) {
+    BuildControls();
+    connect(btnOK, &ui::LabelButton::Clicked, this, &frmAskSS::Ok);
+    connect(btnCancel, &ui::LabelButton::Clicked, this, &frmAskSS::Cancel);
+    connect(btnAlertOK, &ui::LabelButton::Clicked, this, &frmAskSS::AlertOk);
+    connect(btnPresetMaxOK, &ui::LabelButton::Clicked, this, &frmAskSS::PresetMaxOk);
+    connect(btnRep, &ui::LabelButton::Clicked, this, &frmAskSS::Replace);
+    connect(btnRepCancel, &ui::LabelButton::Clicked, this, &frmAskSS::RepCancel);
+}
+
+void frmAskSS::BuildControls() {
+    frameAsk = new ui::Panel3D(this);
+    frameAsk->setGeometry(PixelRect(0, 0, kPanelWidth, kPanelHeight));
+    askLabel = new ui::TextLabel("Name the New Set", frameAsk);
+    askLabel->setGeometry(PixelRect(120, 180, 3135, 315));
+    askLabel->setFont(ui::DesignFont("Arial", kLabelPoints, true));
+
+    fldAsk = new QLineEdit(frameAsk);
+    fldAsk->setGeometry(PixelRect(120, 540, 3135, 360));
+    fldAsk->setFont(ui::DesignFont("Arial", kSmallPoints, true));
+    QPalette entry = fldAsk->palette();
+    entry.setColor(QPalette::Base, kEntryFace);
+    entry.setColor(QPalette::Text, ui::kBlueText);
+    fldAsk->setPalette(entry);
+
+    frameAlert = new ui::Panel3D(this);
+    frameAlert->setGeometry(PixelRect(0, 0, kPanelWidth, kPanelHeight));
+    fldAlert = new QLabel(frameAlert);
+    fldAlert->setGeometry(PixelRect(180, 180, 3015, 615));
+    fldAlert->setFont(ui::DesignFont("Arial", kLabelPoints, true));
+    fldAlert->setWordWrap(true);
+    fldAlert->setAlignment(Qt::AlignCenter);
+    QPalette alert = fldAlert->palette();
+    alert.setColor(QPalette::Window, ui::kFace);
+    alert.setColor(QPalette::WindowText, ui::kBlueText);
+    fldAlert->setPalette(alert);
+    fldAlert->setAutoFillBackground(true);
+    frameAlert->hide();
+
+    for (const ButtonPlace& p : kButtons) {
+        auto* button = new ui::LabelButton(p.caption, this->*p.panel);
+        button->setGeometry(PixelRect(p.left, p.top, p.width, p.height));
+        button->setFont(ui::DesignFont(p.family, kSmallPoints, true));
+        button->setVisible(p.shown);
+        this->*p.button = button;
+    }
+    fldAsk->setFocus();
+}
+
+void frmAskSS::ShowAlert(State state, const char* text) {
+    state_ = state;
+    fldAlert->setText(text);
+    btnAlertOK->setVisible(state == State::LengthAlert);
+    btnPresetMaxOK->setVisible(state == State::LimitAlert);
+    btnRep->setVisible(state == State::ReplaceAlert);
+    btnRepCancel->setVisible(state == State::ReplaceAlert);
+    frameAlert->show();
+    // The name entry under the alert is put away, so that keys pressed while
+    // the alert shows cannot change the name behind it.
+    frameAsk->hide();
+    setFocus();
+}
+
+void frmAskSS::ShowNameEntry() {
+    state_ = State::NameEntry;
+    frameAlert->hide();
+    btnRep->hide();
+    btnRepCancel->hide();
+    btnPresetMaxOK->hide();
+    btnAlertOK->show();
+    frameAsk->show();
+    fldAsk->setFocus();
+}
+
+void frmAskSS::ShowLimitAlert() {
+    ShowAlert(State::LimitAlert, kLimitText);
+}
+
+std::string frmAskSS::TypedName() const {
+    return core::SetName(fldAsk->text().toStdString());
+}
+
+core::SetSource frmAskSS::Source() const {
+    return {session_.installation.InstallDir, session_.calendar, session_.saver};
+}
+
+void frmAskSS::CheckSetName(const std::string& name) {
+    const core::NameCheck check = core::CheckSetName(session_.sets, name);
+    switch (check.verdict) {
+    case core::NameVerdict::Empty:
+        return;
+    case core::NameVerdict::TooLong:
+        ShowAlert(State::LengthAlert, kLengthText);
+        fldAsk->setText(" ");
+        return;
+    case core::NameVerdict::Known:
+        knownPosition_ = check.position;
+        ShowAlert(State::ReplaceAlert, kKnownText);
+        return;
+    case core::NameVerdict::Full:
+        ShowLimitAlert();
+        return;
+    case core::NameVerdict::New:
+        CreateSet(name);
+        return;
+    }
+}
+
+void frmAskSS::CreateSet(const std::string& name) {
+    const core::SetStored stored = core::CreateSet(Source(), session_.sets, name);
+    if (stored.outcome == core::StoreOutcome::Stored) setList_.InsertSetAtTop(name);
+    Close(stored);
+}
+
+void frmAskSS::ReplaceSet(const std::string& name) {
+    const core::SetStored stored = core::ReplaceSet(Source(), session_.sets, knownPosition_, name);
+    if (stored.outcome == core::StoreOutcome::Stored) setList_.ShowSets(session_.sets);
+    Close(stored);
+}
+
+void frmAskSS::Close(const core::SetStored& stored) {
+    // The dialog has no word for a failed write; the set is not listed then,
+    // and the reason goes where the program's other file errors go.
+    if (stored.outcome == core::StoreOutcome::WriteFailed)
+        std::fprintf(stderr, "tessera: the set could not be saved: %s was not written\n",
+                     stored.failed.c_str());
+    Finish();
+}
+
+void frmAskSS::Ok() {
+    ui::RunClick(
+        *btnOK, [this] { session_.cues.PlayClick(); },
+        [this] {
+            const std::string name = TypedName();
+            if (!name.empty()) CheckSetName(name);
+        });
+}
+
+void frmAskSS::Cancel() {
+    ui::RunClick(
+        *btnCancel, [this] { session_.cues.PlayClick(); }, [this] { Finish(); });
+}
+
+void frmAskSS::AlertOk() {
+    ui::RunClick(*btnAlertOK, nullptr, [this] { ShowNameEntry(); });
+}
+
+void frmAskSS::PresetMaxOk() {
+    ui::RunClick(*btnPresetMaxOK, nullptr, [this] {
+        btnPresetMaxOK->hide();
+        Finish();
+    });
+}
+
+void frmAskSS::Replace() {
+    ui::RunClick(*btnRep, nullptr, [this] {
+        const std::string name = TypedName();
+        ShowNameEntry();
+        ReplaceSet(name);
+    });
+}
+
+void frmAskSS::RepCancel() {
+    ui::RunClick(*btnRepCancel, nullptr, [this] { ShowNameEntry(); });
+}
+
+void frmAskSS::keyPressEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
+    switch (state_) {
+    case State::NameEntry:
+        return Ok();
+    case State::LengthAlert:
+        return AlertOk();
+    case State::ReplaceAlert:
+        return Replace();
+    case State::LimitAlert:
+        return PresetMaxOk();
+    }
+}
+
+void AskSetName(core::Session& session, SetListView& setList, QWidget* parent) {
+    frmAskSS window(session, setList, parent);
+    if (session.sets.size() >= core::kMaxSets) window.ShowLimitAlert();
+    ui::ShowModal(window, session.positions[int(core::WindowId::frmAskSS)]);
+}
+
+} // namespace editor

@@ -1,0 +1,598 @@
+#include "editor/frmCSEd.h"
+
+#include "dialogs/frmProgress.h"
+#include "dialogs/frmSearch.h"
+#include "editor/MagnifierCursor.h"
+#include "editor/frmSingle.h"
+#include "platform/Pointer.h"
+#include "saver/frmCalendar.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+
+namespace editor {
+
+namespace {
+
+using core::DragSource;
+using core::EditorMode;
+using platform::PointerShape;
+using ui::PixelRect;
+
+bool doubleClickFlag = false;
+
+struct Place {
+    int left, top, width, height;
+    QRect Pixels() const { return PixelRect(left, top, width, height); }
+};
+
+// The image of a cell or of a strip image, and the panel of a cell.
+constexpr Place kImage{0, 0, 930, 1380};
+constexpr Place kCellPanel{0, 0, 1080, 1530};
+constexpr Place kCellImage{75, 75, 930, 1380};
+// The border drawn around a cell's image, three pixels wide.
+constexpr Place kCellBorder{30, 30, 1020, 1470};
+constexpr int kStripLefts[core::kStripImages] = {120, 1080, 2040, 3000, 3960, 4920};
+constexpr int kStripTop = 60;
+constexpr int kCellPitch = 1200, kCellLeft = 60;
+constexpr int kCellTops[2] = {240, 2160}, kCaptionTops[2] = {1800, 3720};
+constexpr int kCaptionHeight = 285;
+
+QFont CommandFont() {
+    return ui::DesignFont("Arial", 12, true);
+}
+
+QColor BorderColour(core::CellBorder border) {
+    switch (border) {
+    case core::CellBorder::Red:
+        return QColor(255, 0, 0);
+    case core::CellBorder::Black:
+        return QColor(0, 0, 0);
+    case core::CellBorder::Blue:
+        break;
+    }
+    return QColor(0, 0, 255);
+}
+
+void Pointer(PointerShape shape) {
+    platform::SetScreenPointer(shape);
+}
+
+// The drag of a box: what it shows under the pointer, until the button goes up.
+void RealDrag(ui::ImageBox& box) {
+    auto* drag = new QDrag(&box);
+    drag->setMimeData(box.MakeDragData());
+    const QImage shown = box.Frame();
+    if (!shown.isNull()) {
+        drag->setPixmap(QPixmap::fromImage(shown));
+        drag->setHotSpot(box.mapFromGlobal(QCursor::pos()));
+    }
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+}
+
+} // namespace
+
+bool DoubleClickFlag() {
+    return doubleClickFlag;
+}
+
+frmCSEd::frmCSEd(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::frmCSEd), ui::WindowFrame::Titled, parent),
+      startDrag(RealDrag), mciDrop(session.cues.mciDrop), session_(session),
+      matrix_(session, session.clock, session.random),
+      pictures_(QSize(ui::Px(kImage.width), ui::Px(kImage.height))) {
+    setWindowTitle("Tessera Photo Arrangement");
+    setFont(ui::DesignFont("Arial", 9.75, true));
+    setMouseTracking(true);
+    BuildControls();
+    BuildCells();
+    BuildHints();
+    Connect();
+    Sync();
+}
+
+frmCSEd::~frmCSEd() {
+    // The first click's flag ends with the double-click time; a window that
+    // closes before then takes the time with it, so it ends the flag too.
+    if (timerMouse->isActive()) doubleClickFlag = false;
+    session_.cues.CloseDropSound();
+}
+
+void frmCSEd::BuildControls() {
+    frameCalendar = new ui::Panel3D(this);
+    frameCalendar->setGeometry(PixelRect(0, 0, 7995, 7245));
+
+    // The scratch image lies behind the matrix frame.
+    imgHolder = new ui::ImageBox(frameCalendar);
+    imgHolder->setGeometry(PixelRect(4200, 2280, 615, 495));
+    imgHolder->setEnabled(false);
+
+    frameMList[0] = new ui::Panel3D(frameCalendar);
+    frameMList[0]->setGeometry(PixelRect(120, 180, 5955, 1830));
+    for (int i = 0; i < core::kStripImages; ++i) {
+        picFrame[i] = new QWidget(frameMList[0]);
+        picFrame[i]->setGeometry(PixelRect(kStripLefts[i], kStripTop, kImage.width, kImage.height));
+        UseFrameCursor(*picFrame[i]);
+        btnMList[i] = new ui::ImageBox(picFrame[i]);
+        btnMList[i]->setGeometry(kImage.Pixels());
+        btnMList[i]->SetFill(true);
+        btnMList[i]->SetTag("0");
+    }
+    spinCal = new QScrollBar(Qt::Horizontal, frameMList[0]);
+    spinCal->setGeometry(PixelRect(120, 1500, 5715, 240));
+    spinCal->setRange(1, 1);
+    spinCal->setPageStep(core::kStripImages);
+
+    listCalPS = new QListWidget(frameCalendar);
+    listCalPS->setGeometry(PixelRect(6180, 660, 1635, 1290));
+    listCalPS->setFont(ui::DesignFont("Arial", 9.75, true));
+    listCalPS->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    frameCalMode = new ui::Panel3D(frameCalendar);
+    frameCalMode->setGeometry(PixelRect(180, 2520, 7215, 4095));
+    imgHolder->lower();
+
+    spinMonths = new ui::SpinButton(frameCalendar);
+    spinMonths->setGeometry(PixelRect(7500, 2520, 375, 4035));
+
+    statusBar = new ui::Panel3D(frameCalendar);
+    statusBar->setGeometry(PixelRect(180, 6720, 4335, 375));
+    statusBar->setFont(CommandFont());
+
+    const struct {
+        ui::LabelButton** button;
+        Place place;
+        const char* caption;
+    } buttons[] = {
+        {&btnAddPS, {6180, 180, 690, 390}, "Save"},
+        {&btnDelPS, {6960, 180, 840, 390}, "Delete"},
+        {&btnCalMode[int(EditorMode::Calendar)], {180, 2100, 1680, 390}, "Edit Calendar"},
+        {&btnCalMode[int(EditorMode::Saver)], {1860, 2100, 2160, 390}, "Edit Screen Saver"},
+        {&btnItemRem, {4260, 2100, 1080, 390}, "Remove"},
+        {&btnSearch, {5400, 2100, 930, 390}, "Search"},
+        {&btnRandCal, {6420, 2100, 1440, 390}, "Randomize"},
+        {&btnClearCal, {4620, 6720, 720, 390}, "Clear"},
+        {&btnSaveCal, {5400, 6720, 810, 390}, "Save"},
+        {&btnCalDone, {6300, 6720, 1560, 390}, "Return"},
+    };
+    for (const auto& b : buttons) {
+        *b.button = new ui::LabelButton(b.caption, frameCalendar);
+        (*b.button)->setGeometry(b.place.Pixels());
+        (*b.button)->setFont(CommandFont());
+    }
+
+    timerMouse = new QTimer(this);
+    timerMouse->setInterval(kDoubleClickMs);
+
+    // The hidden helpers, outside the visible area.
+    fldDiskSpace = new ui::TextLabel("", this);
+    fldDiskSpace->hide();
+    glass1 = new QLabel(this);
+    glass2 = new QLabel(this);
+    for (auto [label, icon] : {std::pair{glass1, &Glass1()}, std::pair{glass2, &Glass2()}}) {
+        label->setPixmap(QPixmap::fromImage(IconPicture(*icon)));
+        label->setGeometry(-core::kIconSide, -core::kIconSide, core::kIconSide, core::kIconSide);
+        label->hide();
+    }
+}
+
+void frmCSEd::BuildCells() {
+    for (int i = 0; i < core::kMatrixCells; ++i) {
+        const int row = i / core::kStripImages, left = kCellLeft + kCellPitch * (i % 6);
+        frameCal[i] = new ui::Panel3D(frameCalMode);
+        frameCal[i]->setGeometry(
+            PixelRect(left, kCellTops[row], kCellPanel.width, kCellPanel.height));
+        cellBorder_[i] = new QWidget(frameCal[i]);
+        cellBorder_[i]->setGeometry(kCellBorder.Pixels());
+        cellBorder_[i]->setAutoFillBackground(true);
+        btnCal[i] = new ui::ImageBox(frameCal[i]);
+        btnCal[i]->setGeometry(kCellImage.Pixels());
+        btnCal[i]->SetFill(true);
+        btnCal[i]->SetTag("0");
+        fldCal[i] = new ui::Panel3D(frameCalMode);
+        fldCal[i]->setGeometry(
+            PixelRect(left, kCaptionTops[row], kCellPanel.width, kCaptionHeight));
+        fldCal[i]->setFont(ui::DesignFont("Arial", 9.75, false));
+    }
+    for (ui::ImageBox* box : btnCal) {
+        box->SetDropTarget(true);
+        box->installEventFilter(this);
+    }
+    for (ui::ImageBox* box : btnMList) {
+        box->SetDropTarget(true);
+        box->installEventFilter(this);
+    }
+}
+
+void frmCSEd::BuildHints() {
+    const auto show = [this](const QString& text, const QColor& colour) { ShowHint(text, colour); };
+    // Each of the three panels blanks the line where nothing else lies.
+    auto* window = new ui::HoverHints(*frameCalendar, show);
+    auto* strip = new ui::HoverHints(*frameMList[0], show);
+    auto* matrix = new ui::HoverHints(*frameCalMode, show);
+    const std::pair<QWidget*, const char*> hints[] = {
+        {btnAddPS, "Save Current Choices"},
+        {btnDelPS, "Delete Selected Group From The List"},
+        {listCalPS, "Double-Click To Load Saved Photos"},
+        {btnCalMode[int(EditorMode::Calendar)], "Edit The Calendar Photos"},
+        {btnCalMode[int(EditorMode::Saver)], "Edit The Screen Saver Photos"},
+        {btnItemRem, "Removes The Selected Photo"},
+        {btnRandCal, "Randomizes The Photo Arrangement"},
+        {btnClearCal, "Clears The Photo Arrangement"},
+        {btnSaveCal, "Saves The Photo Arrangement"},
+        {btnCalDone, "Return To Screen Saver Setup"},
+    };
+    for (const auto& [control, text] : hints) window->Add(*control, text);
+    window->Add(*btnSearch, [this] {
+        return matrix_.Mode() == EditorMode::Calendar ? "Search For Any Calendar Month"
+                                                      : "Search For Any Screen Saver Photo";
+    });
+    for (int i = 0; i < core::kMatrixCells; ++i)
+        matrix->Add(*btnCal[i],
+                    i % 2 == 0 ? "Double Click To Preview" : "Drag And Drop To Rearrange Photos");
+    for (int i = 0; i < core::kStripImages; ++i)
+        strip->Add(*btnMList[i],
+                   i % 2 == 0 ? "Drag Photos To The Matrix Below" : "Double Click To Preview");
+}
+
+void frmCSEd::Connect() {
+    for (int i = 0; i < core::kMatrixCells; ++i)
+        connect(btnCal[i], &ui::ImageBox::Dropped, this, [this, i](ui::ImageBox* source) {
+            Dropped({DragSource::Kind::Cell, i}, source);
+        });
+    for (int i = 0; i < core::kStripImages; ++i)
+        connect(btnMList[i], &ui::ImageBox::Dropped, this, [this, i](ui::ImageBox* source) {
+            Dropped({DragSource::Kind::Strip, i}, source);
+        });
+    connect(timerMouse, &QTimer::timeout, this, [this] {
+        doubleClickFlag = false;
+        timerMouse->stop();
+    });
+
+    connect(btnAddPS, &ui::LabelButton::Clicked, this, &frmCSEd::AddSet);
+    connect(btnDelPS, &ui::LabelButton::Clicked, this,
+            [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText()); }); });
+    for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
+        connect(btnCalMode[int(mode)], &ui::LabelButton::Clicked, this,
+                [this, mode] { SwitchMode(mode); });
+    connect(btnItemRem, &ui::LabelButton::Clicked, this,
+            [this] { Click(*btnItemRem, [this] { matrix_.RemoveSelected(); }); });
+    connect(btnSearch, &ui::LabelButton::Clicked, this, &frmCSEd::Search);
+    connect(btnRandCal, &ui::LabelButton::Clicked, this, [this] {
+        Click(*btnRandCal, [this] {
+            if (matrix_.Mode() == EditorMode::Calendar)
+                matrix_.RandomizeCalendar();
+            else
+                matrix_.RandomizeSaver();
+        });
+    });
+    connect(btnClearCal, &ui::LabelButton::Clicked, this,
+            [this] { Click(*btnClearCal, [this] { matrix_.ClearArrangement(matrix_.Mode()); }); });
+    connect(btnSaveCal, &ui::LabelButton::Clicked, this, &frmCSEd::Save);
+    connect(btnCalDone, &ui::LabelButton::Clicked, this, &frmCSEd::Done);
+
+    connect(spinMonths, &ui::SpinButton::SpinDown, this, [this] { Spin(1); });
+    connect(spinMonths, &ui::SpinButton::SpinUp, this, [this] { Spin(0); });
+    connect(spinCal, &QScrollBar::valueChanged, this, [this](int value) {
+        matrix_.ScrollStrip(value);
+        Sync();
+    });
+    connect(listCalPS, &QListWidget::itemSelectionChanged, this, [this] {
+        matrix_.SelectSetText(SelectedSetText());
+        Sync();
+    });
+    connect(listCalPS, &QListWidget::itemDoubleClicked, this, [this] {
+        Pointer(PointerShape::Hourglass);
+        matrix_.LoadSet(SelectedSetText());
+        Sync();
+        Pointer(PointerShape::Default);
+    });
+}
+
+void frmCSEd::OpenEditor() {
+    session_.cues.OpenDropSound(session_.installation.InstallDir);
+    matrix_.OpenEditor();
+    Sync();
+}
+
+void frmCSEd::FillCalendarPage(int month, int year) {
+    matrix_.FillCalendarPage(month, year);
+    Sync();
+}
+
+void frmCSEd::FillSaverPage(int slot) {
+    matrix_.FillSaverPage(slot);
+    Sync();
+}
+
+void frmCSEd::ShowPicture(ui::ImageBox& box, std::string& shown, const std::string& picture) {
+    if (picture == shown) return;
+    shown = picture;
+    if (picture.empty())
+        box.Clear();
+    else
+        box.SetPicture(pictures_.Picture(picture));
+}
+
+void frmCSEd::Sync() {
+    const core::EditorCommands& commands = matrix_.Commands();
+    for (int i = 0; i < core::kMatrixCells; ++i) {
+        const core::MatrixCell& cell = matrix_.Cells()[std::size_t(i)];
+        ShowPicture(*btnCal[i], shownCell_[i], cell.picture);
+        btnCal[i]->SetTag(QString::number(cell.photoNumber));
+        const QColor border = BorderColour(cell.border);
+        btnCal[i]->SetBorderColour(border);
+        QPalette palette = cellBorder_[i]->palette();
+        palette.setColor(QPalette::Window, border);
+        cellBorder_[i]->setPalette(palette);
+        fldCal[i]->SetCaption(QString::fromStdString(cell.caption));
+    }
+    for (int i = 0; i < core::kStripImages; ++i) {
+        const core::StripImage& image = matrix_.Strip()[std::size_t(i)];
+        ShowPicture(*btnMList[i], shownStrip_[i], image.picture);
+        btnMList[i]->SetTag(QString::number(image.photoNumber));
+        btnMList[i]->setVisible(image.photoNumber > 0);
+    }
+    {
+        const QSignalBlocker quiet(spinCal);
+        spinCal->setRange(1, matrix_.StripMaximum());
+        spinCal->setValue(matrix_.StripValue());
+        spinCal->setEnabled(matrix_.StripEnabled());
+    }
+    const std::pair<ui::LabelButton*, bool> enabled[] = {
+        {btnAddPS, commands.addSet},  {btnDelPS, commands.deleteSet}, {btnItemRem, commands.remove},
+        {btnSearch, commands.search}, {btnClearCal, commands.clear},  {btnSaveCal, commands.save},
+    };
+    for (const auto& [button, on] : enabled) button->setEnabled(on);
+    for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
+        btnCalMode[int(mode)]->SetPressedLook(matrix_.Mode() == mode);
+    if (matrix_.SetNames() != shownSets_) {
+        shownSets_ = matrix_.SetNames();
+        const QSignalBlocker quiet(listCalPS);
+        listCalPS->clear();
+        for (const std::string& name : shownSets_) listCalPS->addItem(QString::fromStdString(name));
+    }
+}
+
+void frmCSEd::ShowHint(const QString& text, const QColor& colour) {
+    statusBar->SetTextColour(colour);
+    statusBar->SetCaption(text);
+}
+
+void frmCSEd::PlayClick() {
+    session_.cues.PlayClick();
+}
+
+void frmCSEd::Click(ui::LabelButton& button, const std::function<void()>& action) {
+    ui::RunClick(
+        button, [this] { PlayClick(); },
+        [this, &action] {
+            action();
+            if (!closing_) Sync();
+        });
+}
+
+std::string frmCSEd::SelectedSetText() const {
+    const QList<QListWidgetItem*> selected = listCalPS->selectedItems();
+    return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
+}
+
+bool frmCSEd::eventFilter(QObject* watched, QEvent* event) {
+    auto* box = qobject_cast<ui::ImageBox*>(watched);
+    if (!box || !SourceOf(box)) return false;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton) return false;
+        dragPressTime_ = mouse->timestamp();
+        BeginDrag(*box);
+        return true;
+    }
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The second press of a double click: its own press event has run
+        // the drag already, unless the system sent only this one.
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && mouse->timestamp() != dragPressTime_ &&
+            (mouse->buttons() & Qt::LeftButton)) {
+            dragPressTime_ = mouse->timestamp();
+            BeginDrag(*box);
+        }
+        return true;
+    }
+    return false;
+}
+
+void frmCSEd::BeginDrag(ui::ImageBox& box) {
+    if (dragging_) return;
+    dragging_ = true;
+    const QPointer<frmCSEd> alive(this);
+    if (startDrag) startDrag(box);
+    if (!alive) return;
+    dragging_ = false;
+    if (pendingDrop_) {
+        const auto [target, source] = *pendingDrop_;
+        pendingDrop_.reset();
+        HandleDrop(target, source);
+    }
+}
+
+std::optional<DragSource> frmCSEd::SourceOf(const ui::ImageBox* box) const {
+    for (int i = 0; i < core::kMatrixCells; ++i)
+        if (btnCal[i] == box) return DragSource{DragSource::Kind::Cell, i};
+    for (int i = 0; i < core::kStripImages; ++i)
+        if (btnMList[i] == box) return DragSource{DragSource::Kind::Strip, i};
+    return std::nullopt;
+}
+
+void frmCSEd::Dropped(DragSource target, ui::ImageBox* box) {
+    const std::optional<DragSource> source = SourceOf(box);
+    // Only the editor's own cells and strip images carry photos.
+    if (!source) return;
+    // A drop during a drag is handled once the drag has ended, so that what
+    // it opens (the calendar window, a question) does not run inside it.
+    if (dragging_)
+        pendingDrop_ = {target, *source};
+    else
+        HandleDrop(target, *source);
+}
+
+void frmCSEd::HandleDrop(DragSource target, DragSource source) {
+    const bool self = source.kind == target.kind && source.index == target.index;
+    if (target.kind == DragSource::Kind::Strip) {
+        // A drop from elsewhere on a strip image does nothing.
+        if (self) SelfDrop(source);
+        return;
+    }
+    const int photo = source.kind == DragSource::Kind::Cell
+                          ? matrix_.Cells()[std::size_t(source.index)].photoNumber
+                          : matrix_.Strip()[std::size_t(source.index)].photoNumber;
+    if (photo == 0) return;
+    if (self) return SelfDrop(source);
+    Pointer(PointerShape::Hourglass);
+    session_.cues.PlayDrop();
+    matrix_.DropOnCell(source, target.index);
+    Sync();
+    Pointer(PointerShape::Default);
+}
+
+void frmCSEd::SelfDrop(DragSource box) {
+    if (!doubleClickFlag) {
+        doubleClickFlag = true;
+        ClickAction(box);
+        timerMouse->start();
+        return;
+    }
+    doubleClickFlag = false;
+    timerMouse->stop();
+    Pointer(PointerShape::Hourglass);
+    DoubleClickAction(box);
+    Pointer(PointerShape::Default);
+}
+
+void frmCSEd::ClickAction(DragSource box) {
+    // A click on a strip image does nothing.
+    if (box.kind != DragSource::Kind::Cell) return;
+    PlayClick();
+    Pointer(PointerShape::Hourglass);
+    matrix_.ClickCell(box.index);
+    Sync();
+    Pointer(PointerShape::Default);
+}
+
+void frmCSEd::DoubleClickAction(DragSource box) {
+    if (box.kind == DragSource::Kind::Strip) {
+        PlayClick();
+        Preview(matrix_.Strip()[std::size_t(box.index)].photoNumber);
+        return;
+    }
+    const core::MatrixCell cell = matrix_.Cells()[std::size_t(box.index)];
+    if (cell.photoNumber == 0) return;
+    PlayClick();
+    if (matrix_.Mode() == EditorMode::Saver) return Preview(cell.photoNumber);
+    matrix_.UnselectCell(box.index);
+    Sync();
+    saver::OpenCalendarAt(session_, cell.caption, cell.calendarLink, this);
+}
+
+void frmCSEd::Preview(int photoNumber) {
+    ShowSinglePhoto(session_, photoNumber, this);
+}
+
+void frmCSEd::SwitchMode(EditorMode mode) {
+    if (matrix_.Mode() == mode) return;
+    PlayClick();
+    Pointer(PointerShape::Hourglass);
+    matrix_.ShowView(mode);
+    Sync();
+    for (ui::LabelButton* button : btnCalMode) button->repaint();
+    Pointer(PointerShape::Default);
+}
+
+void frmCSEd::Spin(int direction) {
+    PlayClick();
+    if (matrix_.Mode() == EditorMode::Calendar)
+        matrix_.ScrollMonths(direction);
+    else
+        matrix_.ScrollSlots(direction);
+    Sync();
+}
+
+void frmCSEd::AddSet() {
+    Click(*btnAddPS, [this] {
+        // The set dialog opens in its name entry, or in its limit alert
+        // ("Maximum 500 Items") when the list is full; with both arrangements
+        // empty there is nothing to store.
+        if (matrix_.AddSet() != core::AddSetStep::Refused) AskSetName(session_, *this, this);
+        Sync();
+    });
+}
+
+void frmCSEd::InsertSetAtTop(const std::string& name) {
+    matrix_.InsertSetNameAtTop(name);
+    Sync();
+}
+
+void frmCSEd::ShowSets(const core::SetList& sets) {
+    matrix_.ShowSetNames(sets);
+    Sync();
+}
+
+void frmCSEd::Search() {
+    Click(*btnSearch, [this] {
+        if (matrix_.Mode() == EditorMode::Calendar)
+            dialogs::SearchCalendarView(session_, *this, this);
+        else
+            dialogs::SearchSaverView(session_, *this, this);
+    });
+}
+
+void frmCSEd::Save() {
+    Click(*btnSaveCal, [this] {
+        const auto ask = [this](std::string_view question) {
+            dialogs::ShowConfirmation(
+                std::string(question), true, ConfirmResult, session_.positions,
+                [this] { PlayClick(); },
+                [this] { btnSaveCal->SetColours(ui::kBlueText, ui::kRedText); });
+            fldDiskSpace->SetText(QString::number(ConfirmResult));
+            if (ConfirmResult == dialogs::kConfirmCancel) return false;
+            Pointer(PointerShape::Hourglass);
+            return true;
+        };
+        const auto tell = [this](std::string_view notice) {
+            dialogs::ShowConfirmation(std::string(notice), false, ConfirmResult, session_.positions,
+                                      [this] { PlayClick(); }, {});
+        };
+        matrix_.SaveArrangement(matrix_.Mode(), ask, tell);
+    });
+}
+
+void frmCSEd::Done() {
+    if (closing_) return;
+    closing_ = true;
+    ui::RunClick(
+        *btnCalDone, [this] { PlayClick(); },
+        [this] {
+            Finish(0);
+            session_.cues.OpenClickSound(session_.installation.InstallDir);
+        });
+}
+
+void frmCSEd::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Done();
+}
+
+void frmCSEd::mouseMoveEvent(QMouseEvent* event) {
+    // Outside the panel that fills the window the set list takes the focus.
+    if (!frameCalendar->geometry().contains(event->position().toPoint())) listCalPS->setFocus();
+}
+
+void OpenEditor(core::Session& session, QWidget* parent) {
+    frmCSEd window(session, parent);
+    window.OpenEditor();
+    ui::ShowModal(window, session.positions[int(core::WindowId::frmCSEd)]);
+}
+
+} // namespace editor

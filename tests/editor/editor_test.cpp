@@ -1,0 +1,658 @@
+#include "TestApp.h"
+#include "common/Tone.h"
+#include "core/HostFile.h"
+#include "core/Session.h"
+#include "dialogs/frmProgress.h"
+#include "dialogs/frmSearch.h"
+#include "editor/MagnifierCursor.h"
+#include "editor/frmCSEd.h"
+#include "editor/frmSingle.h"
+#include "platform/Pointer.h"
+#include "saver/frmCalendar.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QDir>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using core::EditorMode;
+using editor::frmCSEd;
+using ui::PixelRect;
+
+// Records which cue starts: "click", "camera" or "drop".
+struct CueDevice : core::SoundDevice {
+    std::vector<std::string>* heard;
+    std::string name;
+    CueDevice(std::vector<std::string>* h, std::string n) : heard(h), name(std::move(n)) {}
+    bool Open(const core::WaveData&) override { return true; }
+    void Start(std::int64_t) override { heard->push_back(name); }
+    bool WaitIdle(std::chrono::milliseconds) override { return true; }
+    void Stop() override {}
+};
+
+QColor ThumbColour(int k) {
+    return QColor(QColor::fromHsv((k * 37) % 360, 220, 230).rgb());
+}
+
+// An installation of photos with thumbnails of distinct colours, the
+// empty-cell picture, the click and drop sounds; today is 10 December 1997.
+class EditorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        for (const char* sub : {"PHOTOS", "TNS", "DATA"}) QDir(dir.path()).mkpath(sub);
+        for (const char* wave : {"/DATA/Click.wav", "/DATA/drop.wav"})
+            core::WriteFileAtomic((dir.path() + wave).toStdString(), core::FormatWave(Tone(20)));
+        QImage empty(8, 12, QImage::Format_RGB32);
+        empty.fill(Qt::gray);
+        empty.save(dir.path() + "/DATA/btnbg.bmp", "BMP");
+        session.installation.InstallDir = Dir();
+        session.positions = core::ComputeCentredPositions(9600, 7200);
+        session.ConfigMode = 1;
+        Install(20);
+        cues.OpenClickSound(Dir());
+    }
+    void TearDown() override {
+        delete window;
+        editor::RestoreFrameCursor();
+        platform::SetScreenPointer(platform::PointerShape::Default);
+    }
+
+    std::string Dir() const { return dir.path().toStdString() + "/"; }
+    void Install(int photos) {
+        for (int k = 1; k <= photos; ++k) {
+            const QString name = QString("%1.bmp").arg(k, 5, 10, QChar('0'));
+            QImage picture(8, 12, QImage::Format_RGB32);
+            picture.fill(ThumbColour(k));
+            picture.save(dir.path() + "/PHOTOS/p" + name, "BMP");
+            picture.save(dir.path() + "/TNS/t" + name, "BMP");
+        }
+        ASSERT_FALSE(core::CheckPhotoFolders(session.installation));
+    }
+    core::SaverEntry Saved(int k) const {
+        return {session.installation.PhotoFiles[std::size_t(k - 1)],
+                session.installation.ThumbFiles[std::size_t(k - 1)], std::int16_t(k)};
+    }
+    void SaverOf(int count) {
+        session.saver.clear();
+        for (int k = 1; k <= count; ++k) session.saver.push_back(Saved(k));
+    }
+
+    // A window outside the modal loop, filled, shown, whose drags are recorded.
+    frmCSEd& Window() {
+        window = new frmCSEd(session);
+        window->startDrag = [this](ui::ImageBox& box) { drags.push_back(&box); };
+        window->OpenEditor();
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        return *window;
+    }
+
+    // A drop of source on target, as the system delivers it.
+    static void Drop(ui::ImageBox* source, ui::ImageBox* target) {
+        std::unique_ptr<QMimeData> mime(source->MakeDragData());
+        // The drag enters the target first: the drop goes where it entered.
+        QDragEnterEvent enter(QPoint(10, 10), Qt::MoveAction | Qt::CopyAction, mime.get(),
+                              Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent drop(QPointF(10, 10), Qt::MoveAction | Qt::CopyAction, mime.get(),
+                        Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+    }
+    static void Click(ui::ImageBox* box) { Drop(box, box); }
+    static bool WaitForFirstClickToEnd() {
+        return QTest::qWaitFor([] { return !editor::DoubleClickFlag(); }, 3000);
+    }
+    int Heard(const std::string& cue) const {
+        return int(std::count(heard.begin(), heard.end(), cue));
+    }
+    static QRgb Shown(ui::ImageBox* box) {
+        box->FinishEffect();
+        return box->Frame().pixel(box->width() / 2, box->height() / 2);
+    }
+
+    // Answers every question or notice window that opens with the next key
+    // of keys, recording its text.
+    void AnswerConfirmations(std::vector<Qt::Key> keys) {
+        auto* timer = new QTimer(window);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, keys]() mutable {
+            auto* open = qobject_cast<dialogs::frmProgress*>(QApplication::activeModalWidget());
+            if (!open || !open->isVisible() || keys.empty()) return;
+            confirmations.push_back(open->frameMsg->Caption().toStdString());
+            const Qt::Key key = keys.front();
+            keys.erase(keys.begin());
+            QTest::keyClick(open, key);
+            if (keys.empty()) timer->stop();
+        });
+        timer->start(5);
+    }
+
+    QTemporaryDir dir;
+    std::vector<std::string> heard;
+    int made = 0;
+    core::SoundCues cues{[this] {
+        static const char* names[] = {"click", "camera", "drop"};
+        return std::make_unique<CueDevice>(&heard, names[made++ % 3]);
+    }};
+    core::SeededRandom random{5};
+    core::FixedClock clock{{1997, 12, 10}};
+    core::Session session{cues, random, clock};
+    frmCSEd* window = nullptr;
+    std::vector<ui::ImageBox*> drags;
+    std::vector<std::string> confirmations;
+};
+
+TEST_F(EditorTest, ControlsSitWhereTheirRectanglesSay) {
+    frmCSEd& w = Window();
+    EXPECT_EQ(w.size(), QSize(533, 483));
+    const struct {
+        QWidget* control;
+        QRect place;
+    } places[] = {
+        {w.frameCalendar, PixelRect(0, 0, 7995, 7245)},
+        {w.frameMList[0], PixelRect(120, 180, 5955, 1830)},
+        {w.picFrame[0], PixelRect(120, 60, 930, 1380)},
+        {w.picFrame[5], PixelRect(4920, 60, 930, 1380)},
+        {w.btnMList[3], PixelRect(0, 0, 930, 1380)},
+        {w.spinCal, PixelRect(120, 1500, 5715, 240)},
+        {w.btnAddPS, PixelRect(6180, 180, 690, 390)},
+        {w.btnDelPS, PixelRect(6960, 180, 840, 390)},
+        {w.listCalPS, PixelRect(6180, 660, 1635, 1290)},
+        {w.btnCalMode[0], PixelRect(180, 2100, 1680, 390)},
+        {w.btnCalMode[1], PixelRect(1860, 2100, 2160, 390)},
+        {w.btnItemRem, PixelRect(4260, 2100, 1080, 390)},
+        {w.btnSearch, PixelRect(5400, 2100, 930, 390)},
+        {w.btnRandCal, PixelRect(6420, 2100, 1440, 390)},
+        {w.frameCalMode, PixelRect(180, 2520, 7215, 4095)},
+        {w.frameCal[0], PixelRect(60, 240, 1080, 1530)},
+        {w.frameCal[5], PixelRect(6060, 240, 1080, 1530)},
+        {w.frameCal[7], PixelRect(1260, 2160, 1080, 1530)},
+        {w.btnCal[7], PixelRect(75, 75, 930, 1380)},
+        {w.fldCal[0], PixelRect(60, 1800, 1080, 285)},
+        {w.fldCal[11], PixelRect(6060, 3720, 1080, 285)},
+        {w.spinMonths, PixelRect(7500, 2520, 375, 4035)},
+        {w.statusBar, PixelRect(180, 6720, 4335, 375)},
+        {w.btnClearCal, PixelRect(4620, 6720, 720, 390)},
+        {w.btnSaveCal, PixelRect(5400, 6720, 810, 390)},
+        {w.btnCalDone, PixelRect(6300, 6720, 1560, 390)},
+        {w.imgHolder, PixelRect(4200, 2280, 615, 495)},
+    };
+    for (const auto& p : places) EXPECT_EQ(p.control->geometry(), p.place) << p.control;
+    const std::pair<ui::LabelButton*, const char*> captions[] = {
+        {w.btnAddPS, "Save"},
+        {w.btnDelPS, "Delete"},
+        {w.btnCalMode[0], "Edit Calendar"},
+        {w.btnCalMode[1], "Edit Screen Saver"},
+        {w.btnItemRem, "Remove"},
+        {w.btnSearch, "Search"},
+        {w.btnRandCal, "Randomize"},
+        {w.btnClearCal, "Clear"},
+        {w.btnSaveCal, "Save"},
+        {w.btnCalDone, "Return"},
+    };
+    for (const auto& [button, caption] : captions) EXPECT_EQ(button->Caption(), caption);
+}
+
+TEST_F(EditorTest, OpensInTheSaverViewWithItsStartingStates) {
+    frmCSEd& w = Window();
+    EXPECT_TRUE(w.btnAddPS->isEnabled());
+    EXPECT_FALSE(w.btnDelPS->isEnabled());
+    EXPECT_TRUE(w.btnCalMode[1]->PressedLook());
+    EXPECT_FALSE(w.btnCalMode[0]->PressedLook());
+    EXPECT_FALSE(w.btnItemRem->isEnabled());
+    EXPECT_FALSE(w.btnClearCal->isEnabled());
+    EXPECT_FALSE(w.btnSaveCal->isEnabled());
+    EXPECT_TRUE(w.btnCalDone->isEnabled());
+    EXPECT_FALSE(w.imgHolder->isEnabled());
+    EXPECT_FALSE(w.timerMouse->isActive());
+    EXPECT_EQ(w.timerMouse->interval(), 500);
+    EXPECT_TRUE(w.spinCal->isEnabled());
+    EXPECT_EQ(w.spinCal->value(), 1);
+    EXPECT_EQ(w.spinCal->maximum(), 15);
+    for (QWidget* hidden : {static_cast<QWidget*>(w.glass1), static_cast<QWidget*>(w.glass2),
+                            static_cast<QWidget*>(w.fldDiskSpace)})
+        EXPECT_FALSE(hidden->isVisible());
+    EXPECT_EQ(w.glass1->pixmap().size(), QSize(32, 32));
+    EXPECT_TRUE(w.mciDrop.IsOpen());
+    for (int i = 0; i < core::kMatrixCells; ++i) {
+        EXPECT_EQ(w.fldCal[i]->Caption(), QString::number(i + 1));
+        EXPECT_EQ(w.btnCal[i]->Tag(), "0");
+    }
+    for (int i = 0; i < core::kStripImages; ++i) {
+        EXPECT_EQ(w.btnMList[i]->Tag(), QString::number(i + 1));
+        EXPECT_EQ(Shown(w.btnMList[i]), ThumbColour(i + 1).rgb()) << i;
+    }
+}
+
+TEST_F(EditorTest, FewPhotosLeaveTheStripShortAndItsBarDisabled) {
+    QDir(dir.path() + "/PHOTOS").removeRecursively();
+    QDir(dir.path() + "/TNS").removeRecursively();
+    QDir(dir.path()).mkpath("PHOTOS");
+    QDir(dir.path()).mkpath("TNS");
+    Install(4);
+    frmCSEd& w = Window();
+    EXPECT_FALSE(w.spinCal->isEnabled());
+    for (int i = 0; i < core::kStripImages; ++i) EXPECT_EQ(w.btnMList[i]->isVisible(), i < 4) << i;
+}
+
+TEST_F(EditorTest, PressingACellOrAStripImageStartsADragAtOnce) {
+    frmCSEd& w = Window();
+    QTest::mousePress(w.btnCal[3], Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(w.btnCal[3], Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mousePress(w.btnMList[2], Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mouseRelease(w.btnMList[2], Qt::LeftButton, {}, QPoint(20, 20));
+    QTest::mousePress(w.btnCal[4], Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_EQ(drags, (std::vector<ui::ImageBox*>{w.btnCal[3], w.btnMList[2]}));
+}
+
+TEST_F(EditorTest, ADoubleClickStartsOneDragForEachPress) {
+    frmCSEd& w = Window();
+    ui::ImageBox* box = w.btnCal[1];
+    const auto send = [box](QEvent::Type type, ulong time) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(20, 20), box->mapToGlobal(QPointF(20, 20)), Qt::LeftButton,
+                          held, Qt::NoModifier);
+        event.setTimestamp(time);
+        QApplication::sendEvent(box, &event);
+    };
+    // As the system sends a double click: the second press comes with a
+    // double-click event of its own.
+    send(QEvent::MouseButtonPress, 1000);
+    send(QEvent::MouseButtonRelease, 1010);
+    send(QEvent::MouseButtonPress, 1100);
+    send(QEvent::MouseButtonDblClick, 1100);
+    send(QEvent::MouseButtonRelease, 1110);
+    EXPECT_EQ(drags, (std::vector<ui::ImageBox*>(2, box)));
+    // A double-click event without its press starts the drag itself.
+    send(QEvent::MouseButtonDblClick, 2000);
+    EXPECT_EQ(drags.size(), 3u);
+}
+
+TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
+    SaverOf(3);
+    frmCSEd& w = Window();
+    Click(w.btnCal[1]);
+    EXPECT_EQ(w.btnCal[1]->BorderColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(w.btnItemRem->isEnabled());
+    EXPECT_TRUE(editor::DoubleClickFlag());
+    EXPECT_TRUE(w.timerMouse->isActive());
+    EXPECT_EQ(Heard("click"), 1);
+    ASSERT_TRUE(WaitForFirstClickToEnd());
+    EXPECT_FALSE(w.timerMouse->isActive());
+
+    Click(w.btnCal[1]);
+    EXPECT_EQ(w.btnCal[1]->BorderColour(), QColor(0, 0, 0));
+    EXPECT_FALSE(w.btnItemRem->isEnabled());
+    ASSERT_TRUE(WaitForFirstClickToEnd());
+
+    // Two within 500 ms: a click, then the preview of the cell's photo in the
+    // single-photo view, which Enter closes.
+    int previewed = 0;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* single = qobject_cast<editor::frmSingle*>(QApplication::activeModalWidget());
+        if (!single) return;
+        answer.stop();
+        previewed = single->thePict->Picture().isNull() ? -1 : 1;
+        QTest::keyClick(single, Qt::Key_Return);
+    });
+    answer.start();
+    Click(w.btnCal[2]);
+    Click(w.btnCal[2]);
+    EXPECT_EQ(previewed, 1);
+    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_FALSE(w.timerMouse->isActive());
+    EXPECT_EQ(w.btnCal[2]->BorderColour(), QColor(255, 0, 0));
+    EXPECT_EQ(Heard("click"), 4);
+    EXPECT_EQ(Heard("drop"), 0);
+}
+
+TEST_F(EditorTest, ADoubleClickInTheCalendarViewOpensTheCalendarAtTheCellsMonth) {
+    session.calendar = {
+        {1998, 3, session.installation.ThumbFiles[1], session.installation.PhotoFiles[1], 2}};
+    frmCSEd& w = Window();
+    QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
+    ASSERT_EQ(w.fldCal[3]->Caption(), "Mar 1998");
+    std::optional<core::MonthYear> shown;
+    QTimer::singleShot(0, [&] {
+        auto* calendar = qobject_cast<saver::frmCalendar*>(QApplication::activeModalWidget());
+        if (!calendar) return;
+        shown = calendar->Shown();
+        calendar->Finish();
+    });
+    Click(w.btnCal[3]);
+    Click(w.btnCal[3]);
+    EXPECT_EQ(shown, (core::MonthYear{3, 1998}));
+    EXPECT_EQ(w.btnCal[3]->BorderColour(), QColor(0, 0, 0));
+    EXPECT_FALSE(w.btnItemRem->isEnabled());
+}
+
+TEST_F(EditorTest, EmptyCellsNeitherClickNorDrop) {
+    SaverOf(2);
+    frmCSEd& w = Window();
+    Click(w.btnCal[6]);
+    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_EQ(w.btnCal[6]->BorderColour(), QColor(0, 0, 255));
+    Drop(w.btnCal[6], w.btnCal[0]);
+    EXPECT_EQ(session.saver.size(), 2u);
+    EXPECT_EQ(w.btnCal[0]->Tag(), "1");
+    EXPECT_TRUE(heard.empty());
+}
+
+TEST_F(EditorTest, AStripPhotoDroppedOnACellSoundsAndFillsIt) {
+    SaverOf(3);
+    frmCSEd& w = Window();
+    w.spinCal->setValue(4); // the strip shows photos 4..9
+    Drop(w.btnMList[2], w.btnCal[7]);
+    EXPECT_EQ(Heard("drop"), 1);
+    EXPECT_EQ(w.mciDrop.Position(), 0); // rewound for the next drop
+    ASSERT_EQ(session.saver.size(), 4u);
+    EXPECT_EQ(session.saver[3].photoNumber, 6);
+    EXPECT_EQ(w.btnCal[3]->Tag(), "6");
+    EXPECT_EQ(Shown(w.btnCal[3]), ThumbColour(6).rgb());
+    EXPECT_TRUE(w.btnSaveCal->isEnabled());
+    EXPECT_TRUE(w.btnClearCal->isEnabled());
+
+    // Drops on a strip image from anywhere else do nothing.
+    Drop(w.btnCal[0], w.btnMList[1]);
+    Drop(w.btnMList[0], w.btnMList[1]);
+    EXPECT_EQ(session.saver.size(), 4u);
+    EXPECT_EQ(Heard("drop"), 1);
+    EXPECT_FALSE(editor::DoubleClickFlag());
+}
+
+TEST_F(EditorTest, AFirstClickDoesNotOutliveItsWindow) {
+    SaverOf(2);
+    Click(Window().btnCal[0]);
+    EXPECT_TRUE(editor::DoubleClickFlag());
+    delete window;
+    window = nullptr;
+    EXPECT_FALSE(editor::DoubleClickFlag());
+    frmCSEd& w = Window();
+    Click(w.btnCal[0]);
+    EXPECT_EQ(w.btnCal[0]->BorderColour(), QColor(255, 0, 0));
+}
+
+TEST_F(EditorTest, TheModeCommandsSwitchViews) {
+    session.calendar = {
+        {1998, 1, session.installation.ThumbFiles[4], session.installation.PhotoFiles[4], 5}};
+    frmCSEd& w = Window();
+    QTest::mouseClick(w.btnCalMode[1], Qt::LeftButton);
+    EXPECT_EQ(Heard("click"), 0);
+    QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
+    EXPECT_EQ(Heard("click"), 1);
+    EXPECT_TRUE(w.btnCalMode[0]->PressedLook());
+    EXPECT_FALSE(w.btnCalMode[1]->PressedLook());
+    EXPECT_EQ(w.fldCal[0]->Caption(), "Dec 1997");
+    EXPECT_EQ(w.fldCal[11]->Caption(), "Nov 1998");
+    EXPECT_EQ(w.btnCal[1]->Tag(), "5");
+    EXPECT_TRUE(w.btnSearch->isEnabled());
+    EXPECT_TRUE(w.btnSaveCal->isEnabled());
+}
+
+TEST_F(EditorTest, ReturnAndEnterCloseTheEditorAndReopenTheClickSound) {
+    const std::function<void(QWidget*)> ways[] = {
+        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
+        [](QWidget* w) { QTest::keyClick(w, Qt::Key_Enter); },
+        [](QWidget* w) { QTest::mouseClick(static_cast<frmCSEd*>(w)->btnCalDone, Qt::LeftButton); },
+        // Enter while the set list has the focus.
+        [](QWidget* w) { QTest::keyClick(static_cast<frmCSEd*>(w)->listCalPS, Qt::Key_Return); },
+    };
+    for (const auto& way : ways) {
+        cues.mciAudio.Close();
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* open = qobject_cast<frmCSEd*>(QApplication::activeModalWidget());
+            if (!open) return;
+            answered = true;
+            way(open);
+        });
+        editor::OpenEditor(session);
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(cues.mciAudio.IsOpen());
+        EXPECT_FALSE(cues.mciDrop.IsOpen());
+    }
+}
+
+TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
+    SaverOf(3);
+    frmCSEd& w = Window();
+    Drop(w.btnMList[0], w.btnCal[5]);
+    AnswerConfirmations({Qt::Key_Escape});
+    QTest::mouseClick(w.btnSaveCal, Qt::LeftButton);
+    EXPECT_EQ(confirmations,
+              (std::vector<std::string>{"Change the Arrangement of Photos for the Screen Saver?"}));
+    EXPECT_FALSE(QFile::exists(dir.path() + "/DATA/SAV.DAT"));
+    EXPECT_TRUE(w.btnSaveCal->isEnabled());
+    EXPECT_EQ(w.btnSaveCal->TextColour(), ui::kBlueText);
+    EXPECT_EQ(w.ConfirmResult, 100);
+
+    confirmations.clear();
+    AnswerConfirmations({Qt::Key_Return, Qt::Key_Return});
+    QTest::mouseClick(w.btnSaveCal, Qt::LeftButton);
+    EXPECT_EQ(confirmations,
+              (std::vector<std::string>{"Change the Arrangement of Photos for the Screen Saver?",
+                                        "Rearrangement Of The Photos Was Successful."}));
+    EXPECT_FALSE(w.btnSaveCal->isEnabled());
+    const auto read = core::ReadSaver(core::SaverFilePath(Dir()), core::FileKind::Live, Dir(),
+                                      core::PhotoLookup(session.installation.PhotoFiles));
+    EXPECT_EQ(read, session.saver);
+}
+
+TEST_F(EditorTest, SearchStartsTheViewAtTheWantedSlotOrMonth) {
+    SaverOf(20);
+    frmCSEd& w = Window();
+    ASSERT_TRUE(w.btnSearch->isEnabled());
+    std::vector<int> offered;
+    const auto answer = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* search = qobject_cast<dialogs::frmSearch*>(QApplication::activeModalWidget());
+            if (!search) return;
+            offered.push_back(search->frameSearchSaver->isHidden() ? search->Month()
+                                                                   : search->Slot());
+            QTest::keyClick(search, Qt::Key_Return);
+        });
+    };
+    answer();
+    QTest::mouseClick(w.btnSearch, Qt::LeftButton);
+    EXPECT_EQ(w.fldCal[0]->Caption(), "20");
+    EXPECT_EQ(w.fldCal[11]->Caption(), "31");
+    EXPECT_EQ(w.btnCal[0]->Tag(), "20");
+    EXPECT_EQ(w.btnCal[1]->Tag(), "0");
+
+    QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
+    QTest::mouseClick(w.spinMonths, Qt::LeftButton, {}, QPoint(5, w.spinMonths->height() - 5));
+    ASSERT_EQ(w.fldCal[0]->Caption(), "Jan 1998");
+    answer();
+    QTest::mouseClick(w.btnSearch, Qt::LeftButton);
+    EXPECT_EQ(offered, (std::vector<int>{20, 12}));
+    EXPECT_EQ(w.fldCal[0]->Caption(), "Dec 1997");
+}
+
+TEST_F(EditorTest, RemoveTakesTheSelectedPhotoOut) {
+    SaverOf(5);
+    frmCSEd& w = Window();
+    Click(w.btnCal[2]);
+    QTest::mouseClick(w.btnItemRem, Qt::LeftButton);
+    EXPECT_EQ(session.saver.size(), 4u);
+    EXPECT_EQ(w.btnCal[2]->Tag(), "4");
+    EXPECT_EQ(w.btnCal[4]->Tag(), "0");
+    EXPECT_FALSE(w.btnItemRem->isEnabled());
+}
+
+TEST_F(EditorTest, TheSpinButtonAndTheStripBarScroll) {
+    SaverOf(20);
+    frmCSEd& w = Window();
+    const QPoint down(w.spinMonths->width() / 2, w.spinMonths->height() * 3 / 4);
+    QTest::mousePress(w.spinMonths, Qt::LeftButton, {}, down);
+    QTest::mouseRelease(w.spinMonths, Qt::LeftButton, {}, down);
+    EXPECT_EQ(w.fldCal[0]->Caption(), "2");
+    EXPECT_EQ(w.btnCal[0]->Tag(), "2");
+    EXPECT_EQ(Heard("click"), 1);
+    w.spinCal->setValue(15);
+    EXPECT_EQ(w.btnMList[0]->Tag(), "15");
+    EXPECT_EQ(w.btnMList[5]->Tag(), "20");
+    EXPECT_EQ(Shown(w.btnMList[5]), ThumbColour(20).rgb());
+}
+
+TEST_F(EditorTest, ThumbnailsAreReadWhenTheyComeIntoView) {
+    Install(300);
+    frmCSEd& w = Window();
+    // The empty-cell picture and the six strip images.
+    EXPECT_EQ(w.PicturesRead(), 7u);
+    w.spinCal->setValue(2);
+    EXPECT_EQ(w.PicturesRead(), 8u);
+    w.spinCal->setValue(1);
+    EXPECT_EQ(w.PicturesRead(), 8u);
+}
+
+TEST_F(EditorTest, SaveOpensTheSetDialogWhoseNewSetGoesOnTopOfTheList) {
+    SaverOf(2);
+    session.sets = {{"Summer", 1}, {"Winter", 2}};
+    frmCSEd& w = Window();
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* ask = qobject_cast<editor::frmAskSS*>(QApplication::activeModalWidget());
+        if (!ask) return;
+        answer.stop();
+        QTest::keyClicks(ask->fldAsk, "Autumn");
+        QTest::keyClick(ask, Qt::Key_Return);
+    });
+    answer.start();
+    QTest::mouseClick(w.btnAddPS, Qt::LeftButton);
+    ASSERT_EQ(w.listCalPS->count(), 3);
+    EXPECT_EQ(w.listCalPS->item(0)->text(), "Autumn");
+    EXPECT_EQ(w.listCalPS->item(1)->text(), "Summer");
+    ASSERT_EQ(session.sets.size(), 3u);
+    EXPECT_EQ(session.sets[2].name, "Autumn");
+    EXPECT_FALSE(w.btnAddPS->PressedLook());
+}
+
+TEST_F(EditorTest, TheSetListOffersDeleteAndLoadsOnADoubleClick) {
+    ASSERT_TRUE(core::WriteSaver(core::SetSaverFilePath(Dir(), 2), {Saved(9)}));
+    session.sets = {{"Summer", 1}, {"Winter", 2}};
+    frmCSEd& w = Window();
+    ASSERT_EQ(w.listCalPS->count(), 2);
+    const QRect item = w.listCalPS->visualItemRect(w.listCalPS->item(1));
+    QTest::mouseClick(w.listCalPS->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_TRUE(w.btnDelPS->isEnabled());
+    QTest::mouseDClick(w.listCalPS->viewport(), Qt::LeftButton, {}, item.center());
+    ASSERT_EQ(session.saver.size(), 1u);
+    EXPECT_EQ(session.saver[0].photoNumber, 9);
+    EXPECT_EQ(w.btnCal[0]->Tag(), "9");
+
+    QTest::mouseClick(w.btnDelPS, Qt::LeftButton);
+    EXPECT_EQ(w.listCalPS->count(), 1);
+    EXPECT_EQ(w.listCalPS->item(0)->text(), "Summer");
+    EXPECT_FALSE(w.btnDelPS->isEnabled());
+}
+
+TEST_F(EditorTest, MovingOverAControlShowsItsHint) {
+    frmCSEd& w = Window();
+    const std::pair<QWidget*, const char*> hints[] = {
+        {w.btnAddPS, "Save Current Choices"},
+        {w.btnDelPS, "Delete Selected Group From The List"},
+        {w.listCalPS, "Double-Click To Load Saved Photos"},
+        {w.btnCalMode[0], "Edit The Calendar Photos"},
+        {w.btnCalMode[1], "Edit The Screen Saver Photos"},
+        {w.btnItemRem, "Removes The Selected Photo"},
+        {w.btnSearch, "Search For Any Screen Saver Photo"},
+        {w.btnRandCal, "Randomizes The Photo Arrangement"},
+        {w.btnClearCal, "Clears The Photo Arrangement"},
+        {w.btnSaveCal, "Saves The Photo Arrangement"},
+        {w.btnCalDone, "Return To Screen Saver Setup"},
+        {w.btnCal[0], "Double Click To Preview"},
+        {w.btnCal[7], "Drag And Drop To Rearrange Photos"},
+        {w.btnMList[4], "Drag Photos To The Matrix Below"},
+        {w.btnMList[1], "Double Click To Preview"},
+    };
+    for (const auto& [control, hint] : hints) {
+        QTest::mouseMove(control, QPoint(control->width() / 2, control->height() / 2));
+        EXPECT_EQ(w.statusBar->Caption(), hint) << hint;
+    }
+    QTest::mouseMove(w.frameCalMode, QPoint(3, 3));
+    EXPECT_EQ(w.statusBar->Caption(), " ");
+    QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
+    QTest::mouseMove(w.btnSearch, QPoint(5, 5));
+    EXPECT_EQ(w.statusBar->Caption(), "Search For Any Calendar Month");
+}
+
+TEST_F(EditorTest, MovingOutsideThePanelGivesTheSetListTheFocus) {
+    frmCSEd& w = Window();
+    w.btnCalDone->setFocusPolicy(Qt::StrongFocus);
+    w.btnCalDone->setFocus();
+    const auto move = [&w](QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&w, &event);
+    };
+    move(QPoint(100, 100));
+    EXPECT_EQ(w.focusWidget(), w.btnCalDone);
+    move(QPoint(w.width() + 2, 10));
+    EXPECT_EQ(w.focusWidget(), w.listCalPS);
+}
+
+TEST_F(EditorTest, TheMagnifierIsTheStripFramesCursor) {
+    frmCSEd& before = Window();
+    EXPECT_FALSE(before.picFrame[0]->testAttribute(Qt::WA_SetCursor));
+    editor::InstallMagnifierCursor();
+    for (QWidget* frame : before.picFrame) {
+        EXPECT_EQ(frame->cursor().shape(), Qt::BitmapCursor);
+        EXPECT_EQ(frame->cursor().hotSpot(), QPoint(12, 12));
+    }
+    // Windows opened later take it too; the cells keep the arrow.
+    delete window;
+    frmCSEd& w = Window();
+    EXPECT_EQ(w.picFrame[3]->cursor().shape(), Qt::BitmapCursor);
+    EXPECT_FALSE(w.frameCal[0]->testAttribute(Qt::WA_SetCursor));
+    editor::RestoreFrameCursor();
+    for (QWidget* frame : w.picFrame) EXPECT_FALSE(frame->testAttribute(Qt::WA_SetCursor));
+    EXPECT_FALSE(editor::MagnifierInstalled());
+}
+
+TEST_F(EditorTest, TheCursorsPlanesComeFromTheIconsMasks) {
+    const editor::GlassIcon& first = editor::Glass1();
+    const editor::GlassIcon& second = editor::Glass2();
+    // One marker pixel, at the lens' centre; the second icon has none.
+    EXPECT_EQ(std::count(first.image.begin(), first.image.end(), core::kMarkerColour), 1);
+    EXPECT_EQ(first.image[12 * 32 + 12], core::kMarkerColour);
+    EXPECT_EQ(std::count(second.image.begin(), second.image.end(), core::kMarkerColour), 0);
+
+    const QCursor cursor = editor::MakeMagnifierCursor(first, second);
+    const QImage bitmap = cursor.bitmap().toImage(), mask = cursor.mask().toImage();
+    const auto black = [](const QImage& image, int x, int y) {
+        return QColor(image.pixel(x, y)) == Qt::black;
+    };
+    int drawn = 0, white = 0;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const std::size_t i = std::size_t(y * 32 + x);
+            const bool andBit = first.andMask[i], xorBit = second.andMask[i];
+            // AND 1, XOR 0: the screen shows; AND 0: black, or white with XOR 1.
+            EXPECT_EQ(black(mask, x, y), !andBit || xorBit) << x << "," << y;
+            if (!andBit) EXPECT_EQ(black(bitmap, x, y), !xorBit) << x << "," << y;
+            drawn += !andBit;
+            white += !andBit && xorBit;
+        }
+    EXPECT_GT(drawn, 100);
+    EXPECT_GT(white, 30);
+    EXPECT_EQ(editor::IconPicture(first).pixel(12, 12), qRgb(255, 0, 0));
+    EXPECT_EQ(qAlpha(editor::IconPicture(first).pixel(0, 31)), 0);
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+#include "TestApp.h"
+#include "core/Session.h"
+#include "editor/frmSingle.h"
+#include "platform/Pointer.h"
+#include "ui/Look.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using editor::frmSingle;
+
+struct SilentDevice : core::SoundDevice {
+    bool Open(const core::WaveData&) override { return true; }
+    void Start(std::int64_t) override {}
+    bool WaitIdle(std::chrono::milliseconds) override { return true; }
+    void Stop() override {}
+};
+
+QColor Colour(int i) {
+    return QColor(QColor::fromHsv(i * 60, 255, 255).rgb());
+}
+
+// Photos of different sizes, each one colour; photo 5's file is not a picture.
+struct PhotoSize {
+    int width, height;
+};
+constexpr PhotoSize kSizes[] = {{280, 420}, {560, 420}, {100, 600}, {28, 42}};
+
+class SingleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        QDir(dir.path()).mkpath("PHOTOS");
+        const std::string install = dir.path().toStdString() + "/";
+        for (int i = 1; i <= int(std::size(kSizes)); ++i) {
+            QImage photo(kSizes[i - 1].width, kSizes[i - 1].height, QImage::Format_RGB32);
+            photo.fill(Colour(i));
+            photo.save(dir.path() + QString("/PHOTOS/p%1.bmp").arg(i), "BMP");
+            session.installation.PhotoFiles.push_back(install + "PHOTOS\\p" + std::to_string(i) +
+                                                      ".bmp");
+        }
+        QFile broken(dir.path() + "/PHOTOS/p5.bmp");
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("BM not a picture");
+        broken.close();
+        session.installation.PhotoFiles.push_back(install + "PHOTOS\\p5.bmp");
+        session.positions = core::ComputeCentredPositions(9600, 7200);
+    }
+    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+
+    frmSingle& View(int photoNumber) {
+        window = std::make_unique<frmSingle>(session);
+        window->ShowPhoto(photoNumber);
+        window->show();
+        return *window;
+    }
+    QImage Shown() const { return window->thePict->Frame(); }
+
+    // Runs input against the view once its modal loop runs; records whether
+    // the input closed it, and closes it if not.
+    void WhenOpen(std::function<void(frmSingle&)> input) {
+        QTimer::singleShot(0, [this, input] {
+            auto* open = qobject_cast<frmSingle*>(QApplication::activeModalWidget());
+            if (!open) {
+                ADD_FAILURE() << "the view is not open modally";
+                return;
+            }
+            input(*open);
+            closedByInput = !open->isVisible();
+            if (open->isVisible()) open->Finish();
+        });
+    }
+
+    QTemporaryDir dir;
+    core::SoundCues cues{[] { return std::make_unique<SilentDevice>(); }};
+    core::SeededRandom random{1};
+    core::FixedClock clock{{2026, 6, 17}};
+    core::Session session{cues, random, clock};
+    std::unique_ptr<frmSingle> window;
+    bool closedByInput = false;
+};
+
+TEST_F(SingleTest, Layout) {
+    frmSingle& w = View(1);
+    EXPECT_EQ(w.size(), ui::PixelSize({4215, 6300}));
+    EXPECT_EQ(w.thePict->geometry(), ui::PixelRect(0, 0, 4200, 6300));
+    EXPECT_EQ(w.windowTitle(), "      ");
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    // The strip of face right of the picture area is light grey.
+    EXPECT_EQ(w.grab().toImage().pixelColor(w.width() - 1, 10), ui::kFace);
+}
+
+// Every photo keeps its proportions and fits inside the 280 x 420 area,
+// centred on the light grey face.
+TEST_F(SingleTest, PhotosAreFittedInsideWithTheirProportions) {
+    const struct {
+        int photo;
+        QRect covered; // the part of the area the photo covers
+    } kCases[] = {
+        {1, {0, 0, 280, 420}},   // the area's own size
+        {2, {0, 105, 280, 210}}, // twice as wide: scaled down, bands above and below
+        {3, {105, 0, 70, 420}},  // tall and narrow: bands left and right
+        {4, {0, 0, 280, 420}},   // small: scaled up to fill
+    };
+    for (const auto& c : kCases) {
+        View(c.photo);
+        const QImage shown = Shown();
+        ASSERT_EQ(shown.size(), QSize(280, 420)) << c.photo;
+        const QRect inner = c.covered.adjusted(1, 1, -1, -1);
+        for (QPoint p : {inner.topLeft(), inner.bottomRight(), inner.center()})
+            EXPECT_EQ(shown.pixelColor(p), Colour(c.photo))
+                << c.photo << " at " << p.x() << "," << p.y();
+        for (QPoint p : {QPoint(0, 0), QPoint(279, 419), QPoint(140, 0), QPoint(0, 210)}) {
+            if (c.covered.contains(p)) continue;
+            EXPECT_EQ(shown.pixelColor(p), ui::kFace) << c.photo << " at " << p.x() << "," << p.y();
+        }
+    }
+}
+
+TEST_F(SingleTest, ANumberThatNamesNoPhotoOrAnUnreadableFileShowsTheMissingPicture) {
+    for (int number : {0, -1, 6, 5}) {
+        View(number);
+        EXPECT_EQ(Shown().pixelColor(140, 210), ui::kMissingFace) << number;
+        EXPECT_TRUE(window->thePict->Picture().isNull()) << number;
+    }
+}
+
+TEST_F(SingleTest, EnterAndALeftClickCloseNothingElseDoes) {
+    const struct {
+        const char* what;
+        std::function<void(frmSingle&)> input;
+        bool closes;
+    } kCases[] = {
+        {"Enter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
+        {"keypad Enter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Enter); }, true},
+        {"click on the photo", [](frmSingle& w) { QTest::mouseClick(w.thePict, Qt::LeftButton); },
+         true},
+        {"Escape", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
+        {"Space", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
+        {"a letter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
+        {"right click", [](frmSingle& w) { QTest::mouseClick(w.thePict, Qt::RightButton); }, false},
+        {"a release without a press",
+         [](frmSingle& w) { QTest::mouseRelease(w.thePict, Qt::LeftButton); }, false},
+        {"the window manager's close", [](frmSingle& w) { w.close(); }, false},
+    };
+    for (const auto& c : kCases) {
+        closedByInput = false;
+        WhenOpen(c.input);
+        editor::ShowSinglePhoto(session, 1);
+        EXPECT_EQ(closedByInput, c.closes) << c.what;
+    }
+}
+
+TEST_F(SingleTest, OpensCentredAndShowsTheSecondPhotoWhenOpenedTwice) {
+    QColor first, second;
+    QPoint place;
+    WhenOpen([&](frmSingle& w) {
+        first = w.thePict->Frame().pixelColor(140, 210);
+        place = w.pos();
+        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        QTest::keyClick(&w, Qt::Key_Return);
+    });
+    editor::ShowSinglePhoto(session, 1);
+    WhenOpen([&](frmSingle& w) {
+        second = w.thePict->Frame().pixelColor(140, 210);
+        QTest::keyClick(&w, Qt::Key_Return);
+    });
+    editor::ShowSinglePhoto(session, 2);
+    EXPECT_EQ(first, Colour(1));
+    EXPECT_EQ(second, Colour(2));
+    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::frmSingle)]));
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "TestApp.h"
+#include "common/Tone.h"
+#include "core/HostFile.h"
+#include "dialogs/frmSearch.h"
+#include "platform/Pointer.h"
+#include "saver/frmCalendar.h"
+#include "ui/Twips.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using dialogs::frmSearch;
+using saver::frmCalendar;
+
+struct HeardDevice : core::SoundDevice {
+    int* heard;
+    explicit HeardDevice(int* h) : heard(h) {}
+    bool Open(const core::WaveData&) override { return true; }
+    void Start(std::int64_t) override { ++*heard; }
+    bool WaitIdle(std::chrono::milliseconds) override { return true; }
+    void Stop() override {}
+};
+
+// 0.5 draws photo 2 of 3.
+struct HalfFraction : core::RandomSource {
+    double Fraction() override { return 0.5; }
+};
+
+// The calendar window at February 2024, over three photos of distinct
+// colours, April 2024 holding photo 3; the calendar was opened from the editor.
+class CalendarSearchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        ASSERT_TRUE(dir.isValid());
+        const QString root = dir.path();
+        for (const char* sub : {"PHOTOS", "DATA"}) QDir(root).mkpath(sub);
+        core::WriteFileAtomic((root + "/DATA/Click.wav").toStdString(), core::FormatWave(Tone(20)));
+        const std::string install = root.toStdString() + "/";
+        for (int i = 1; i <= 3; ++i) {
+            QImage photo(282, 422, QImage::Format_RGB32);
+            photo.fill(Colour(i));
+            photo.save(root + QString("/PHOTOS/p%1.bmp").arg(i), "BMP");
+            session.installation.PhotoFiles.push_back(install + "PHOTOS\\p" + std::to_string(i) +
+                                                      ".bmp");
+        }
+        session.installation.InstallDir = install;
+        session.calendar = {{2024, 4, "", session.installation.PhotoFiles[2], 3}};
+        session.saver = {{session.installation.PhotoFiles[0], "", 1}};
+        session.ConfigMode = 1;
+        session.positions = core::ComputeCentredPositions(9600, 7200);
+        cues.OpenClickSound(install);
+        window = std::make_unique<frmCalendar>(session);
+        window->ShowFirstMonth({2, 2024}, session.installation.PhotoFiles[0]);
+        window->show();
+    }
+    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+
+    static QColor Colour(int i) { return QColor(QColor::fromHsv(i * 100, 255, 255).rgb()); }
+    QColor PhotoShown() {
+        window->IMGCalGirl->FinishEffect();
+        return window->IMGCalGirl->Frame().pixelColor(140, 200);
+    }
+    // Runs input against the search dialog once it is open modally.
+    void WhenSearchOpens(std::function<void(frmSearch&)> input) {
+        QTimer::singleShot(0, [this, input] {
+            auto* open = qobject_cast<frmSearch*>(QApplication::activeModalWidget());
+            if (!open) {
+                ADD_FAILURE() << "the search dialog is not open modally";
+                return;
+            }
+            ++opened;
+            input(*open);
+            if (open->isVisible()) {
+                ADD_FAILURE() << "the search dialog stayed open";
+                open->Finish();
+            }
+        });
+    }
+    void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
+    void SpinUp(ui::SpinButton* spin) {
+        QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 3));
+    }
+
+    QTemporaryDir dir;
+    int heard = 0;
+    core::SoundCues cues{[this] { return std::make_unique<HeardDevice>(&heard); }};
+    HalfFraction random;
+    core::FixedClock clock{{2024, 2, 10}};
+    core::Session session{cues, random, clock};
+    std::unique_ptr<frmCalendar> window;
+    int opened = 0;
+};
+
+TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheWantedMonth) {
+    const core::CalendarArrangement calendarBefore = session.calendar;
+    const core::SaverArrangement saverBefore = session.saver;
+    WhenSearchOpens([&](frmSearch& w) {
+        // The button's feedback came first: pressed look, one click.
+        EXPECT_TRUE(window->btnSearch->PressedLook());
+        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(w.fldMonth->Text(), "February");
+        EXPECT_EQ(w.Month(), 2);
+        EXPECT_EQ(w.fldYear->Text(), "2024");
+        EXPECT_TRUE(w.frameSearchCal->isVisible());
+        EXPECT_FALSE(w.frameSearchSaver->isVisible());
+        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmSearch)]));
+        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        SpinUp(w.spinMonth);
+        SpinUp(w.spinMonth);
+        Click(w.btnDoSearch);
+    });
+    Click(window->btnSearch);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window->Shown(), (core::MonthYear{4, 2024}));
+    EXPECT_EQ(window->FldDate->text(), "April 2024");
+    EXPECT_EQ(PhotoShown(), Colour(3));
+    // 1 April 2024 is a Monday.
+    EXPECT_EQ(window->fldCalDay[1]->text(), "1");
+    EXPECT_FALSE(window->btnSearch->PressedLook());
+    EXPECT_EQ(heard, 4); // the button, two spins, OK
+    EXPECT_EQ(session.calendar, calendarBefore);
+    EXPECT_EQ(session.saver, saverBefore);
+}
+
+TEST_F(CalendarSearchTest, AMonthWithoutAnEntryShowsARandomPhotoWithTheLastPageEffect) {
+    Click(window->btnNext); // March 2024; the page effect is now 101
+    WhenSearchOpens([&](frmSearch& w) {
+        EXPECT_EQ(w.fldMonth->Text(), "March");
+        SpinUp(w.spinYear);
+        Click(w.btnDoSearch);
+    });
+    Click(window->btnSearch);
+    EXPECT_EQ(window->FldDate->text(), "March 2025");
+    EXPECT_EQ(window->IMGCalGirl->Effect(), 101);
+    EXPECT_EQ(PhotoShown(), Colour(2));
+}
+
+TEST_F(CalendarSearchTest, CancelKeepsTheShownMonth) {
+    WhenSearchOpens([&](frmSearch& w) {
+        SpinUp(w.spinMonth);
+        Click(w.btnXCancel);
+    });
+    Click(window->btnSearch);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(window->Shown(), (core::MonthYear{2, 2024}));
+    EXPECT_EQ(window->FldDate->text(), "February 2024");
+    EXPECT_EQ(PhotoShown(), Colour(1));
+    EXPECT_FALSE(window->btnSearch->PressedLook());
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include "SetupFixture.h"
+#include "setup/Artwork.h"
+#include "setup/frmPromo.h"
+#include "ui/Twips.h"
+
+#include <QKeyEvent>
+#include <set>
+
+namespace {
+
+using setup::frmPromo;
+using setuptest::Click;
+using setuptest::SetupTest;
+using setuptest::WhenModalOpens;
+
+using PromoTest = SetupTest;
+
+TEST_F(PromoTest, TheWindowHasItsDesignedSizeAndPlace) {
+    QPoint place;
+    QSize size;
+    WhenModalOpens([&](QWidget* w) {
+        place = w->pos();
+        size = w->size();
+        Click(static_cast<frmPromo*>(w)->btnClose);
+    });
+    setup::ShowPromo(session, 0, true);
+    EXPECT_EQ(size, QSize(632, 491)); // 9480 x 7365 twips
+    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::frmPromo)]));
+}
+
+TEST_F(PromoTest, ThePagesTurnBackAndForthWithinTheirNumber) {
+    frmPromo promo(session);
+    promo.LoadPictures();
+    promo.TurnTo(0);
+    promo.show();
+    EXPECT_FALSE(promo.btnBack->isEnabled());
+    std::set<QString> titles;
+    for (int page = 0; page < frmPromo::kPages; ++page) {
+        EXPECT_EQ(promo.Page(), page);
+        EXPECT_EQ(promo.fldPageNumber->Text(), QString("Page %1 of 5").arg(page + 1));
+        EXPECT_FALSE(promo.imgPage->Picture().isNull());
+        titles.insert(promo.fldTitle->Text());
+        EXPECT_FALSE(promo.fldText->text().isEmpty());
+        EXPECT_EQ(HeardDuring([&] { Click(promo.btnNext); }), page < frmPromo::kPages - 1);
+    }
+    EXPECT_EQ(promo.Page(), frmPromo::kPages - 1);
+    EXPECT_FALSE(promo.btnNext->isEnabled());
+    EXPECT_EQ(titles.size(), std::size_t(frmPromo::kPages));
+    QTest::keyClick(&promo, Qt::Key_Left);
+    EXPECT_EQ(promo.Page(), 3);
+    Click(promo.btnBack);
+    EXPECT_EQ(promo.Page(), 2);
+    QTest::keyClick(&promo, Qt::Key_Right);
+    EXPECT_EQ(promo.Page(), 3);
+    promo.TurnTo(99);
+    EXPECT_EQ(promo.Page(), frmPromo::kPages - 1);
+    promo.TurnTo(-3);
+    EXPECT_EQ(promo.Page(), 0);
+}
+
+TEST_F(PromoTest, TheImportPageGivesTheInstallersCommand) {
+    frmPromo promo(session);
+    promo.TurnTo(4);
+    EXPECT_TRUE(promo.fldText->text().contains("<code>tessera-install --photos DIR TARGET</code>"));
+    EXPECT_TRUE(promo.fldText->text().contains("TARGET is a new (or empty) folder"));
+    EXPECT_TRUE(promo.PictureLoaded(4));
+    for (int page = 0; page < 4; ++page) EXPECT_FALSE(promo.PictureLoaded(page)) << page;
+}
+
+TEST_F(PromoTest, EveryPageHasAPictureOfItsOwn) {
+    const QSize size = ui::PixelRect(0, 0, 4230, 6300).size();
+    std::vector<QImage> pictures;
+    for (int page = 0; page < setup::kPagePictures; ++page) {
+        const QImage picture = setup::DrawPagePicture(page, size);
+        EXPECT_EQ(picture.size(), size);
+        // Drawn, not a plain face: many colours.
+        std::set<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7) colours.insert(picture.pixel(x, y));
+        EXPECT_GT(colours.size(), 20u) << page;
+        for (const QImage& other : pictures) EXPECT_NE(picture, other) << page;
+        pictures.push_back(picture);
+        // The same every time.
+        EXPECT_EQ(setup::DrawPagePicture(page, size), picture) << page;
+    }
+    const QImage none = setup::DrawPagePicture(7, QSize(10, 10));
+    EXPECT_EQ(none.pixelColor(5, 5), QColor(192, 192, 192));
+}
+
+TEST_F(PromoTest, CloseEnterAndEscapeCloseTheWindow) {
+    const std::function<void(frmPromo*)> closers[] = {
+        [](frmPromo* w) { Click(w->btnClose); },
+        [](frmPromo* w) { QTest::keyClick(w, Qt::Key_Return); },
+        [](frmPromo* w) { QTest::keyClick(w, Qt::Key_Escape); },
+    };
+    for (const auto& close : closers) {
+        bool refused = false;
+        WhenModalOpens([&](QWidget* w) {
+            refused = !w->close(); // the window manager cannot close it
+            close(static_cast<frmPromo*>(w));
+        });
+        setup::ShowPromo(session, 2, false);
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(PromoTest, TheIconIsAThirtyTwoPixelMosaic) {
+    const QIcon icon = setup::TesseraIcon();
+    ASSERT_TRUE(icon.availableSizes().contains(QSize(32, 32)));
+    const QImage image = icon.pixmap(32, 32).toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) colours.insert(image.pixel(x, y));
+    EXPECT_LE(colours.size(), 16u);
+    EXPECT_GE(colours.size(), 8u);
+}
+
+} // namespace
