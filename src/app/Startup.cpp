@@ -6,6 +6,7 @@
 #include "dialogs/frmError.h"
 #include "platform/Display.h"
 #include "platform/EndProgram.h"
+#include "platform/HostWindow.h"
 #include "platform/Pointer.h"
 #include "platform/QtSoundDevice.h"
 #include "platform/SingleInstance.h"
@@ -60,6 +61,13 @@ int RunTessera(int argc, char** argv) {
     session.positions = core::ComputeCentredPositions(screen.width, screen.height);
 
     if (auto fatal = core::LoadStartup({core::WindowsFolder(), core::ProgramFolder()}, session)) {
+        // Inside XScreenSaver's window a message window would wait behind
+        // it for an answer nobody can give: say it on stderr instead.
+        if (mode == Mode::Saver && qEnvironmentVariableIsSet(platform::kHostWindowVariable)) {
+            std::fprintf(stderr, "tessera: %s\n", fatal->c_str());
+            platform::EndProgram(1);
+            return 1;
+        }
         dialogs::ShowMessage(*fatal, session.positions);
         platform::EndProgram(1);
         return 1;

@@ -13,13 +13,20 @@ ExitOnInput::ExitOnInput(core::ExitRule& rule, QWidget* photo, QObject* parent)
     : QObject(parent), rule_(rule), photo_(photo) {}
 
 void ExitOnInput::Watch(QWidget* window) {
-    window_ = window;
+    windows_.append(window);
     window->setMouseTracking(true);
     window->installEventFilter(this);
     for (QWidget* child : window->findChildren<QWidget*>()) {
         child->setMouseTracking(true);
         child->installEventFilter(this);
     }
+}
+
+const QWidget* ExitOnInput::WatchedWindowOf(const QWidget* widget) const {
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        for (const QPointer<QWidget>& watched : windows_)
+            if (watched.data() == w) return w;
+    return nullptr;
 }
 
 bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
@@ -35,11 +42,11 @@ bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
         EndSaver();
         return true;
     case QEvent::MouseMove: {
-        if (!window_) return false;
         const auto* widget = static_cast<QWidget*>(watched);
-        const QPointF at = widget->mapTo(window_, static_cast<QMouseEvent*>(event)->position());
-        if (rule_.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel))
-            EndSaver();
+        const QWidget* window = WatchedWindowOf(widget);
+        if (!window) return false;
+        const QPointF at = widget->mapTo(window, static_cast<QMouseEvent*>(event)->position());
+        if (rule_.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel)) EndSaver();
         return true;
     }
     default:

@@ -6,6 +6,7 @@
 // saver, and movement over them counts in the window's coordinates.
 #include "core/ExitRule.h"
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -20,7 +21,10 @@ public:
     ExitOnInput(core::ExitRule& rule, QWidget* photo = nullptr, QObject* parent = nullptr);
 
     void SetPhoto(QWidget* photo) { photo_ = photo; }
-    // Applies the rule to window and to every child it holds now.
+    // Applies the rule to window and to every child it holds now. Movement
+    // counts in the coordinates of the watched window that it happens in, so
+    // one rule can watch several windows (the saver and its black covers of
+    // the other monitors).
     void Watch(QWidget* window);
 
     // Hides the photo, shows the pointer again and ends the program (once).
@@ -30,9 +34,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    const QWidget* WatchedWindowOf(const QWidget* widget) const;
+
     core::ExitRule& rule_;
     QPointer<QWidget> photo_;
-    QPointer<QWidget> window_;
+    QList<QPointer<QWidget>> windows_;
     bool ended_ = false;
 };
 

@@ -1,13 +1,20 @@
 #include "saver/StartSaver.h"
 
 #include "core/Calendar.h"
+#include "platform/EndOnSignal.h"
 #include "platform/EndProgram.h"
+#include "platform/HostWindow.h"
 #include "platform/Pointer.h"
 #include "saver/SaverLook.h"
 #include "saver/frmCA.h"
 #include "saver/frmCalendar.h"
 #include "saver/frmDarkness.h"
 #include "saver/frmSaver.h"
+#include "ui/Twips.h"
+
+#include <QCoreApplication>
+#include <QWindow>
+#include <cstdio>
 
 namespace saver {
 
@@ -23,15 +30,50 @@ void StartCalendar(core::Session& session) {
     backdrop.close();
 }
 
+// XScreenSaver's window, when it names one: the saver draws inside it and
+// follows its size; the end of the window ends the saver. False, with the
+// reason on stderr, for a window that is not there.
+bool FindHost() {
+    const platform::HostLookup lookup = platform::FindHostWindow();
+    if (!lookup.error.empty()) {
+        std::fprintf(stderr, "tessera: %s\n", lookup.error.c_str());
+        return false;
+    }
+    if (!lookup.host) return true;
+    QWindow* host = QWindow::fromWinId(lookup.host->id);
+    UseHostWindow(host, lookup.host->size);
+    auto* watch = new platform::HostWindowWatch(lookup.host->id, QCoreApplication::instance());
+    QObject::connect(watch, &platform::HostWindowWatch::Resized, &ResizeHostWindow);
+    QObject::connect(watch, &platform::HostWindowWatch::Gone, [] { platform::EndProgram(0); });
+    return true;
+}
+
 } // namespace
 
 frmSaver* StartSaver(core::Session& session) {
+    if (!FindHost()) {
+        platform::EndProgram(1);
+        return nullptr;
+    }
+    return StartSaverInArea(session);
+}
+
+frmSaver* StartSaverInArea(core::Session& session) {
     const int mode = session.settings.DisplayMode;
     if (mode < core::Centered || mode > core::Thumbnails) {
         platform::EndProgram(0);
         return nullptr;
     }
+    // XScreenSaver ends a saver with SIGTERM; the saver writes no file, and
+    // the end goes through the same door as every other end.
+    platform::EndOnTerminationSignals();
     KeepImageWorkOnOneThread();
+    if (InsideHostWindow()) {
+        // The windows centre in the host's area, not on the screen.
+        const QSize area = SaverAreaSize();
+        session.positions =
+            core::ComputeCentredPositions(ui::Twips(area.width()), ui::Twips(area.height()));
+    }
     switch (mode) {
     case core::Calendar:
         StartCalendar(session);
@@ -43,7 +85,8 @@ frmSaver* StartSaver(core::Session& session) {
     default:
         break;
     }
-    if (session.settings.CameraClicks == 1) session.cues.SetCameraFile(session.installation.InstallDir);
+    if (session.settings.CameraClicks == 1)
+        session.cues.SetCameraFile(session.installation.InstallDir);
     auto* window = new frmSaver(session);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == core::Centered)

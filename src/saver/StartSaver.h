@@ -12,6 +12,14 @@ class frmSaver;
 // loop. The calendar and the thumbnail pattern run modally here and end the
 // program themselves; a mode outside 0 to 3 ends it without a window. Those
 // return null.
+//
+// With XSCREENSAVER_WINDOW set, the display goes inside that window at its
+// size; a value that names no window ends the program with status 1 and a
+// line on stderr. From here SIGTERM, SIGINT and SIGHUP end the program.
 frmSaver* StartSaver(core::Session& session);
+
+// The same in the area set up already (the screens, or the host window of
+// UseHostWindow), without looking at XSCREENSAVER_WINDOW.
+frmSaver* StartSaverInArea(core::Session& session);
 
 } // namespace saver

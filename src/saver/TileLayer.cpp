@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <cstring>
 
 namespace saver {
@@ -18,12 +19,32 @@ bool TileLayer::SetTilePicture(const QImage& tile) {
     return !tile_.isNull();
 }
 
+namespace {
+// The surface pixels of a rectangle in logical pixels.
+QRect DeviceRect(const QRect& r, qreal ratio) {
+    return QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio)
+        .toAlignedRect();
+}
+} // namespace
+
 void TileLayer::FillFromTile() {
-    surface_ = QImage(size(), QImage::Format_RGB32);
+    // One surface pixel for each screen pixel, so that the trails keep the
+    // photo as sharp as the screen shows it; the tile's own pixels are
+    // repeated at their logical size.
+    const qreal ratio = devicePixelRatioF();
+    surface_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(ratio);
     surface_.fill(Qt::black);
     if (tile_.isNull() || surface_.isNull()) return;
     QPainter painter(&surface_);
-    painter.drawTiledPixmap(surface_.rect(), QPixmap::fromImage(tile_));
+    painter.drawTiledPixmap(QRect(QPoint(0, 0), size()), QPixmap::fromImage(tile_));
+}
+
+QImage TileLayer::Piece(const QRect& rect) const {
+    const qreal ratio = surface_.devicePixelRatio();
+    QImage piece = surface_.copy(DeviceRect(rect, ratio));
+    piece.setDevicePixelRatio(ratio);
+    return piece;
 }
 
 void TileLayer::resizeEvent(QResizeEvent*) {
@@ -32,26 +53,31 @@ void TileLayer::resizeEvent(QResizeEvent*) {
 
 void TileLayer::KeepTrail(const QImage& picture, const QRect& rect, const QRegion& uncovered) {
     if (autoRedraw_ || surface_.isNull() || picture.isNull()) return;
-    if (picture.format() != surface_.format() || picture.size() != rect.size()) {
+    const qreal ratio = surface_.devicePixelRatio();
+    const QRect at = DeviceRect(rect, ratio);
+    if (picture.format() != surface_.format() || picture.size() != at.size() ||
+        ratio != std::floor(ratio)) {
         QPainter painter(&surface_);
         painter.setClipRegion(uncovered);
         painter.drawImage(rect, picture);
         return;
     }
     // The usual case, once per movement tick: copy the uncovered rows straight
-    // from the photo's picture.
+    // from the photo's picture, which has the surface's pixels.
     for (const QRect& strip : uncovered) {
-        const QRect r = strip.intersected(surface_.rect()).intersected(rect);
+        const QRect r = DeviceRect(strip, ratio).intersected(surface_.rect()).intersected(at);
         for (int y = r.top(); y <= r.bottom(); ++y)
             std::memcpy(surface_.scanLine(y) + r.left() * 4,
-                        picture.constScanLine(y - rect.top()) + (r.left() - rect.left()) * 4,
+                        picture.constScanLine(y - at.top()) + (r.left() - at.left()) * 4,
                         std::size_t(r.width()) * 4);
     }
 }
 
 void TileLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawImage(r, surface_, r);
+    const qreal ratio = surface_.devicePixelRatio();
+    for (const QRect& r : event->region())
+        painter.drawImage(QRectF(r), surface_, QRectF(DeviceRect(r, ratio)));
 }
 
 } // namespace saver

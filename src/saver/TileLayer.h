@@ -22,7 +22,10 @@ public:
     // rect, that lies in uncovered, so that the layer shows it from now on.
     void KeepTrail(const QImage& picture, const QRect& rect, const QRegion& uncovered);
 
+    // The layer's picture, with a pixel for each pixel of the screen.
     const QImage& Surface() const { return surface_; }
+    // The part of the picture under a rectangle of the layer (logical pixels).
+    QImage Piece(const QRect& rect) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

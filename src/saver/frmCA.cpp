@@ -109,7 +109,7 @@ void frmCA::TakeCellBackgrounds() {
     for (int i = 0; i < core::kLifeCells; ++i) {
         const QRect place = Cell[i]->geometry();
         if (fxTile->isVisibleTo(this)) {
-            cellBackgrounds_[i] = fxTile->Surface().copy(place.translated(-fxTile->pos()));
+            cellBackgrounds_[i] = fxTile->Piece(place.translated(-fxTile->pos()));
         } else {
             cellBackgrounds_[i] = QImage(place.size(), QImage::Format_RGB32);
             cellBackgrounds_[i].fill(background_);
@@ -151,6 +151,7 @@ void StartThumbnailPattern(core::Session& session) {
     backdrop.ShowBackdrop();
     // A child of the backdrop, so that it stays in front of it.
     frmCA window(session, &backdrop);
+    KeepInsideBackdrop(window);
     window.SowPattern();
     window.timerGeneration->start();
     window.SetUpBackground();

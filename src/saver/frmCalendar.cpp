@@ -213,10 +213,10 @@ void frmCalendar::mouseMoveEvent(QMouseEvent*) {
 }
 
 void frmCalendar::paintEvent(QPaintEvent*) {
+    // The border as a frame of filled pixels: whole at any device pixel ratio.
     QPainter painter(this);
-    painter.fillRect(rect(), background_);
-    painter.setPen(kBorder);
-    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    painter.fillRect(rect(), kBorder);
+    painter.fillRect(rect().adjusted(1, 1, -1, -1), background_);
 }
 
 namespace {
@@ -224,6 +224,7 @@ namespace {
 void Open(core::Session& session, core::MonthYear shown, const std::string& photo,
           QWidget* parent) {
     frmCalendar window(session, parent);
+    KeepInsideBackdrop(window);
     if (session.settings.BackgroundsOn == 1) {
         ApplyBackgroundColour(session.settings, core::SaverWindow::Calendar,
                               [&window](const QColor& c) { window.SetBackgroundColour(c); });

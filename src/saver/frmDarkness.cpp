@@ -14,7 +14,7 @@ frmDarkness::frmDarkness(QWidget* parent) : QWidget(parent) {
 }
 
 void frmDarkness::ShowBackdrop() {
-    ShowOverScreen(*this);
+    ShowSaverWindow(*this);
 }
 
 } // namespace saver

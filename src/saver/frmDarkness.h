@@ -1,6 +1,7 @@
 #pragma once
 // The black backdrop behind the calendar and the thumbnail windows: a
-// borderless black window over the whole screen that handles no input.
+// borderless black window over the whole screen that handles no input. The
+// saver's covers of the other monitors are backdrops too.
 #include <QWidget>
 
 namespace saver {
@@ -9,7 +10,8 @@ class frmDarkness : public QWidget {
     Q_OBJECT
 public:
     explicit frmDarkness(QWidget* parent = nullptr);
-    // Shows the backdrop over the screen without waiting.
+    // Shows the backdrop over the screens (or inside XScreenSaver's window)
+    // without waiting.
     void ShowBackdrop();
 };
 

@@ -48,8 +48,8 @@ frmSaver::frmSaver(core::Session& session, QWidget* parent)
 
     // A stored speed of 0 or less (the panel offers 5 to 40) would take the
     // photo off the screen for good; such a file gets the slowest speed.
-    floating.FloatSpeed = session.settings.FloatSpeed > 0 ? session.settings.FloatSpeed
-                                                          : kSlowestFloatSpeed;
+    floating.FloatSpeed =
+        session.settings.FloatSpeed > 0 ? session.settings.FloatSpeed : kSlowestFloatSpeed;
     exit_.SetPhoto(IMGPhoto);
     exit_.Watch(this);
 }
@@ -59,11 +59,37 @@ core::TwipsSize frmSaver::WindowTwips() const {
 }
 
 void frmSaver::ShowFullScreen() {
-    ShowOverScreen(*this);
-    surface_ = QImage(size(), QImage::Format_RGB32);
-    surface_.fill(background_);
+    // The other monitors' covers end the saver on input as this window does.
+    for (QWidget* cover : ShowSaverWindow(*this)) exit_.Watch(cover);
+    MakeSurface();
     setFocus();
-    grabKeyboard();
+    // Inside XScreenSaver's window the keyboard is XScreenSaver's.
+    if (!InsideHostWindow()) grabKeyboard();
+}
+
+void frmSaver::MakeSurface() {
+    // The surface has a pixel for each pixel of the screen, so that stars
+    // lie at the screen's own resolution.
+    const qreal ratio = devicePixelRatioF();
+    surface_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    surface_.setDevicePixelRatio(ratio);
+    surface_.fill(background_);
+}
+
+void frmSaver::PlaceCentredPhoto() {
+    const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), core::kPhotoBoxSize);
+    IMGPhoto->move(ui::Px(place.left), ui::Px(place.top));
+}
+
+void frmSaver::resizeEvent(QResizeEvent*) {
+    // Only a window already shown follows a new size (XScreenSaver's window
+    // can change size): a new surface, the tiles over all of it, and the
+    // centred photo in its middle again.
+    if (surface_.isNull()) return;
+    MakeSurface();
+    if (fxTile->isVisibleTo(this)) fxTile->setGeometry(rect());
+    if (session_.settings.DisplayMode == core::Centered) PlaceCentredPhoto();
+    update();
 }
 
 void frmSaver::StartCentred() {
@@ -72,8 +98,7 @@ void frmSaver::StartCentred() {
     IMGPhoto->SetFill(true);
     ShowFullScreen();
     SetUpBackground(false);
-    const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), core::kPhotoBoxSize);
-    IMGPhoto->move(ui::Px(place.left), ui::Px(place.top));
+    PlaceCentredPhoto();
     NextPhoto();
     timerAnimate->start(PhotoInterval());
 }
@@ -148,7 +173,8 @@ void frmSaver::NextPhoto() {
 
 void frmSaver::MovementTick() {
     if (IMGPhoto->Changed()) IMGPhoto->SetChanged(false);
-    core::MovementTick(floating, core::kPhotoBoxSize, WindowTwips(), session_.settings.Acceleration == 1);
+    core::MovementTick(floating, core::kPhotoBoxSize, WindowTwips(),
+                       session_.settings.Acceleration == 1);
     session_.settings.FloatSpeed = floating.FloatSpeed;
     MoveBoxTo({ui::Px(floating.left), ui::Px(floating.top)});
     if (session_.settings.BackgroundKind == 1) DrawStar();
@@ -171,14 +197,32 @@ void frmSaver::DrawStar() {
     const int blue = int(std::lround(255 * session_.random.Fraction()));
     const double x = session_.random.Fraction() * width() * ui::kTwipsPerPixel;
     const double y = session_.random.Fraction() * height() * ui::kTwipsPerPixel;
-    const int px = int(x / ui::kTwipsPerPixel), py = int(y / ui::kTwipsPerPixel);
-    surface_.setPixel(px, py, qRgb(red, green, blue));
-    update(px, py, 1, 1);
+    // A star is one logical pixel, placed to the screen's own pixel.
+    const qreal ratio = surface_.devicePixelRatio();
+    const int px = int(x / ui::kTwipsPerPixel * ratio), py = int(y / ui::kTwipsPerPixel * ratio);
+    const int side = std::max(1, int(std::lround(ratio)));
+    const QRect star = QRect(px, py, side, side).intersected(surface_.rect());
+    for (int sy = star.top(); sy <= star.bottom(); ++sy)
+        for (int sx = star.left(); sx <= star.right(); ++sx)
+            surface_.setPixel(sx, sy, qRgb(red, green, blue));
+    update(LogicalRect(star, ratio));
+}
+
+QRect frmSaver::LogicalRect(const QRect& device, qreal ratio) {
+    const int left = int(std::floor(device.left() / ratio));
+    const int top = int(std::floor(device.top() / ratio));
+    const int right = int(std::ceil((device.right() + 1) / ratio));
+    const int bottom = int(std::ceil((device.bottom() + 1) / ratio));
+    return {left, top, right - left, bottom - top};
 }
 
 void frmSaver::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    for (const QRect& r : event->region()) painter.drawImage(r, surface_, r);
+    const qreal ratio = surface_.devicePixelRatio();
+    for (const QRect& r : event->region())
+        painter.drawImage(
+            QRectF(r), surface_,
+            QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
 }
 
 } // namespace saver

@@ -1,7 +1,8 @@
 #pragma once
 // The saver window of the centred and floating modes: a borderless black
-// window over the whole primary screen with, from back to front, its surface
-// (background colour and stars), the tile layer and the photo box.
+// window over the whole primary screen (or inside XScreenSaver's window) with,
+// from back to front, its surface (background colour and stars), the tile
+// layer and the photo box.
 #include "core/Motion.h"
 #include "core/Session.h"
 #include "saver/ExitOnInput.h"
@@ -47,8 +48,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 
+    void resizeEvent(QResizeEvent*) override;
+
 private:
     void ShowFullScreen();
+    void MakeSurface();
+    void PlaceCentredPhoto();
+    // The logical pixels that cover a rectangle of surface pixels.
+    static QRect LogicalRect(const QRect& device, qreal ratio);
     void SetUpBackground(bool floatingMode);
     void MoveBoxTo(QPoint pixels);
     core::TwipsSize WindowTwips() const;

@@ -31,6 +31,16 @@ QByteArray DragKey(quint64 serial) {
            QByteArray::number(serial);
 }
 
+// A frame of the box's size with one pixel for each pixel of the screen: on
+// a screen of two pixels per logical pixel a picture with the detail for it
+// stays sharp, and a smaller one is enlarged once, smoothly.
+QImage BlankFrame(const QWidget& box) {
+    const qreal ratio = box.devicePixelRatioF();
+    QImage frame((QSizeF(box.size()) * ratio).toSize(), QImage::Format_RGB32);
+    frame.setDevicePixelRatio(ratio);
+    return frame;
+}
+
 } // namespace
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent), serial_(nextSerial++) {
@@ -103,20 +113,21 @@ void ImageBox::SetDropTarget(bool on) {
 
 QImage ImageBox::Compose() const {
     if (width() <= 0 || height() <= 0) return {};
-    QImage frame(size(), QImage::Format_RGB32);
+    QImage frame = BlankFrame(*this);
     frame.fill(missing_ ? kMissingFace : palette().color(backgroundRole()));
     QPainter painter(&frame);
+    const QRect box(QPoint(0, 0), size()); // the painter works in logical pixels
     if (missing_) {
         painter.setPen(kMissingBorder);
-        painter.drawRect(frame.rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
         return frame;
     }
     if (picture_.isNull()) return frame;
     if (tiled_) {
-        painter.fillRect(frame.rect(), QBrush(picture_));
+        painter.fillRect(box, QBrush(picture_));
     } else if (fill_) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(frame.rect(), picture_);
+        painter.drawImage(box, picture_);
     } else {
         painter.drawImage(0, 0, picture_);
     }
@@ -141,7 +152,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     runParam2_ = param2_;
     fromFrame_ = from;
     toFrame_ = std::move(to);
-    frame_ = QImage(size(), QImage::Format_RGB32);
+    frame_ = BlankFrame(*this);
     RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, 0, frame_);
     clock_.start();
     timer_.start();
@@ -171,6 +182,8 @@ void ImageBox::FinishEffect() {
 }
 
 void ImageBox::paintEvent(QPaintEvent*) {
+    // A box moved to a screen of another pixel ratio composes its frame anew.
+    if (!frame_.isNull() && frame_.devicePixelRatio() != devicePixelRatioF()) Recompose();
     QPainter painter(this);
     if (hasPicture_) painter.drawImage(0, 0, frame_);
     if (border_) {

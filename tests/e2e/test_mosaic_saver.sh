@@ -37,10 +37,11 @@ wait_until 30 cells_changed || fail "the cells did not change"
     fail "the tiled window is not where it belongs: $(photo_box "$work/later.png")"
 
 # Mouse over the tile layer: the first movement records the position, a
-# one-pixel movement after it ends the saver.
+# one-pixel movement after it ends the saver. The X server may merge two
+# quick moves into one report, which only records: move on at every poll.
+moved_and_ended() { xdotool mousemove_relative 1 0; ended "$tessera_pid"; }
 xdotool mousemove_relative 0 1
-xdotool mousemove_relative 1 0
-wait_until 30 ended "$tessera_pid" || fail "mouse movement did not end the saver"
+wait_until 30 moved_and_ended || fail "mouse movement did not end the saver"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly"
 
 # Keys: shift alone leaves it running, a letter ends it. Backgrounds off.

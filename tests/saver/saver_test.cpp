@@ -1,15 +1,24 @@
 #include "TestApp.h"
 #include "core/HostFile.h"
 #include "core/Wave.h"
+#include "platform/EndOnSignal.h"
 #include "platform/EndProgram.h"
+#include "platform/HostWindow.h"
 #include "platform/Pointer.h"
+#include "saver/SaverLook.h"
 #include "saver/StartSaver.h"
+#include "saver/frmCA.h"
+#include "saver/frmCalendar.h"
+#include "saver/frmDarkness.h"
 #include "saver/frmSaver.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -306,6 +315,250 @@ TEST_F(SaverTest, OtherModesEndWithoutAWindow) {
         EXPECT_EQ(Start(), nullptr);
         EXPECT_EQ(ends, 1);
         EXPECT_FALSE(platform::PointerHidden());
+    }
+}
+
+TEST(HostWindowId, DecimalOrHexadecimalAndNothingElse) {
+    const struct {
+        const char* text;
+        std::optional<std::uint32_t> id;
+    } cases[] = {
+        {"123", 123},
+        {"0x1A", 26},
+        {"0X1a", 26},
+        {"0x00400003", 0x400003},
+        {"4294967295", 4294967295u},
+        {"0xffffffff", 0xffffffffu},
+        {"4294967296", std::nullopt},
+        {"0x100000000", std::nullopt},
+        {"0", std::nullopt},
+        {"0x0", std::nullopt},
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {"0x-1", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"12ab", std::nullopt},
+        {"0x1g", std::nullopt},
+        {"window", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::ParseWindowId(c.text), c.id) << c.text;
+}
+
+// XSCREENSAVER_WINDOW, set for one test and restored after it.
+class HostVariable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestApp();
+        if (const char* old = std::getenv(platform::kHostWindowVariable)) saved = old;
+    }
+    void TearDown() override {
+        if (saved)
+            ::setenv(platform::kHostWindowVariable, saved->c_str(), 1);
+        else
+            ::unsetenv(platform::kHostWindowVariable);
+    }
+    std::optional<std::string> saved;
+};
+
+TEST_F(HostVariable, UnsetOrEmptyMeansTheScreensAndABadValueIsAClearError) {
+    ::unsetenv(platform::kHostWindowVariable);
+    platform::HostLookup lookup = platform::FindHostWindow();
+    EXPECT_FALSE(lookup.host);
+    EXPECT_EQ(lookup.error, "");
+    ::setenv(platform::kHostWindowVariable, "", 1);
+    EXPECT_EQ(platform::FindHostWindow().error, "");
+
+    ::setenv(platform::kHostWindowVariable, "0xzz", 1);
+    lookup = platform::FindHostWindow();
+    EXPECT_FALSE(lookup.host);
+    EXPECT_NE(lookup.error.find("XSCREENSAVER_WINDOW is not a window id"), std::string::npos)
+        << lookup.error;
+    EXPECT_NE(lookup.error.find("\"0xzz\""), std::string::npos) << lookup.error;
+
+    // A well-formed id on a display without X11 windows cannot be a window.
+    ::setenv(platform::kHostWindowVariable, "0x400003", 1);
+    lookup = platform::FindHostWindow();
+    EXPECT_FALSE(lookup.host);
+    EXPECT_NE(lookup.error.find("needs an X11 display"), std::string::npos) << lookup.error;
+}
+
+TEST_F(SaverTest, ABadHostWindowEndsWithStatusOneAndNoWindow) {
+    std::optional<std::string> saved;
+    if (const char* old = std::getenv(platform::kHostWindowVariable)) saved = old;
+    ::setenv(platform::kHostWindowVariable, "not-a-window", 1);
+    int code = -1;
+    platform::SetEndProgramHandler([&](int c) {
+        ++ends;
+        code = c;
+    });
+    state.settings.DisplayMode = core::Centered;
+    EXPECT_EQ(Start(), nullptr);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(code, 1);
+    EXPECT_FALSE(platform::PointerHidden());
+    if (saved)
+        ::setenv(platform::kHostWindowVariable, saved->c_str(), 1);
+    else
+        ::unsetenv(platform::kHostWindowVariable);
+}
+
+TEST_F(SaverTest, TerminationSignalsEndTheProgramFromTheEventLoop) {
+    state.settings.DisplayMode = core::Centered;
+    ASSERT_NE(Start(), nullptr); // the saver's start sets up the signals
+    int code = -1;
+    platform::SetEndProgramHandler([&](int c) {
+        ++ends;
+        code = c;
+    });
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        ends = 0;
+        ASSERT_EQ(std::raise(signal), 0);
+        // The handler itself only wakes the event loop: nothing has ended yet.
+        EXPECT_EQ(ends, 0) << signal;
+        QElapsedTimer clock;
+        clock.start();
+        while (ends == 0 && clock.elapsed() < 5000) QCoreApplication::processEvents();
+        EXPECT_EQ(ends, 1) << signal;
+        EXPECT_EQ(code, 0) << signal;
+    }
+}
+
+// The saver inside a host window of the given size, as under XScreenSaver.
+class HostedSaverTest : public SaverTest {
+protected:
+    void SetUp() override {
+        SaverTest::SetUp();
+        host = std::make_unique<QWindow>();
+        host->create();
+    }
+    void TearDown() override {
+        SaverTest::TearDown();
+        saver::UseHostWindow(nullptr, {});
+    }
+    saver::frmSaver* StartIn(QSize size) {
+        saver::UseHostWindow(host.get(), size);
+        window = saver::StartSaverInArea(state);
+        return window;
+    }
+    // The windows of a kind that exist now.
+    template <class T> static std::vector<T*> All() {
+        std::vector<T*> found;
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* t = qobject_cast<T*>(w)) found.push_back(t);
+        return found;
+    }
+    // The view that shows a window scaled down in a small host.
+    QWidget* View() const {
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->isWindow() && w->windowHandle() && w->windowHandle()->parent() == host.get())
+                return w;
+        return nullptr;
+    }
+    std::unique_ptr<QWindow> host; // made once the application is there
+};
+
+TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
+    state.settings.DisplayMode = core::Centered;
+    state.settings.BackgroundsOn = 1;
+    state.settings.TileNumber = 4;
+    ASSERT_NE(StartIn({800, 600}), nullptr);
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->parent(), host.get());
+    EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(window->geometry(), QRect(0, 0, 800, 600));
+    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((800 - 282) / 2, (600 - 422) / 2));
+    EXPECT_EQ(window->fxTile->geometry(), window->rect());
+    EXPECT_EQ(window->Surface().size(), QSize(800, 600));
+
+    saver::ResizeHostWindow({1000, 700});
+    EXPECT_EQ(window->size(), QSize(1000, 700));
+    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((1000 - 282) / 2, (700 - 422) / 2));
+    EXPECT_EQ(window->fxTile->geometry(), window->rect());
+    EXPECT_EQ(window->Surface().size(), QSize(1000, 700));
+    EXPECT_EQ(window->fxTile->Surface().pixelColor(995, 5), QColor(10, 200, 30));
+}
+
+TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
+    state.settings.DisplayMode = core::Centered;
+    ASSERT_NE(StartIn({300, 200}), nullptr);
+    // The window lays out at 720 x 480 (the host's shape, holding 640 x 480)
+    // off the screen; a view in the host shows it at 300 x 200.
+    EXPECT_TRUE(window->testAttribute(Qt::WA_DontShowOnScreen));
+    EXPECT_EQ(window->size(), QSize(720, 480));
+    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((720 - 282) / 2, (480 - 422) / 2));
+    QWidget* view = View();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->size(), QSize(300, 200));
+    const QImage shown = view->grab().toImage();
+    EXPECT_EQ(shown.pixel(150, 100), PhotoColour(1)); // the photo in the middle
+    const QRgb tiles = qRgb(10, 200, 30);
+    EXPECT_EQ(shown.pixel(20, 100), tiles);  // the tiles beside it
+    EXPECT_EQ(shown.pixel(150, 195), tiles); // and below it (422 / 2.4 high)
+
+    // Input on the view reaches the saver: a still pointer leaves it, a
+    // click, a letter and movement end it.
+    QTest::mouseMove(view, {40, 40});
+    QTest::mouseMove(view, {40, 40});
+    EXPECT_EQ(ends, 0);
+    QTest::mouseClick(view, Qt::LeftButton, {}, {150, 100});
+    EXPECT_EQ(ends, 1);
+    delete window;
+    window = nullptr;
+    ends = 0;
+    ASSERT_NE(StartIn({300, 200}), nullptr);
+    QTest::keyClick(View(), Qt::Key_A);
+    EXPECT_EQ(ends, 1);
+
+    saver::ResizeHostWindow({600, 500});
+    EXPECT_EQ(window->size(), QSize(640, 534));
+    EXPECT_EQ(View()->size(), QSize(600, 500));
+}
+
+TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropInTheHost) {
+    const struct {
+        std::int16_t mode;
+        QSize host;
+        bool scaled;
+    } cases[] = {
+        {core::Calendar, {1024, 768}, false},
+        {core::Calendar, {300, 200}, true},
+        {core::Thumbnails, {1024, 768}, false},
+        {core::Thumbnails, {300, 200}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " in " << c.host.width());
+        state.settings.DisplayMode = c.mode;
+        QRect placed;
+        bool overBackdrop = false, window = true, backdropScaled = false;
+        QImage shown;
+        QTimer::singleShot(0, [&] {
+            ui::FixedDialog* front = nullptr;
+            for (auto* w : All<saver::frmCalendar>()) front = w;
+            for (auto* w : All<saver::frmCA>()) front = w;
+            ASSERT_NE(front, nullptr);
+            placed = front->geometry();
+            QWidget* parent = front->parentWidget();
+            overBackdrop = qobject_cast<saver::frmDarkness*>(parent) != nullptr;
+            window = front->isWindow();
+            backdropScaled = parent && parent->testAttribute(Qt::WA_DontShowOnScreen);
+            if (QWidget* view = View(); view && c.scaled) shown = view->grab().toImage();
+            front->Finish(0);
+        });
+        EXPECT_EQ(StartIn(c.host), nullptr);
+        EXPECT_TRUE(overBackdrop);
+        EXPECT_FALSE(window);
+        EXPECT_EQ(backdropScaled, c.scaled);
+        // Centred in the area: 1024 x 768, or 720 x 480 for the small host.
+        const QSize area = c.scaled ? QSize(720, 480) : c.host;
+        EXPECT_NEAR(placed.center().x(), area.width() / 2, 2);
+        EXPECT_NEAR(placed.center().y(), area.height() / 2, 2);
+        if (c.scaled) {
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.size(), c.host);
+        }
     }
 }
 
