@@ -69,6 +69,12 @@ void frmAskSS::BuildControls() {
     entry.setColor(QPalette::Base, kEntryFace);
     entry.setColor(QPalette::Text, ui::kBlueText);
     fldAsk->setPalette(entry);
+    // A plain text box of the classic look, a thin black border round the
+    // face, in place of the desktop style's rounded frame and focus glow. A
+    // style sheet draws its own face, so it is told the palette's colours.
+    fldAsk->setStyleSheet(
+        QString("QLineEdit { border: 1px solid black; padding: 0 2px; background: %1; color: %2; }")
+            .arg(kEntryFace.name(), ui::kBlueText.name()));
 
     frameAlert = new ui::Panel3D(this);
     frameAlert->setGeometry(PixelRect(0, 0, kPanelWidth, kPanelHeight));

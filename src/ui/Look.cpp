@@ -21,7 +21,7 @@ QFont FitFont(QFont font, const QRect& area, int flags, const QString& text) {
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width) {
     const QColor light = bevel == Bevel::Raised ? QColor(255, 255, 255) : QColor(128, 128, 128);
     const QColor dark = bevel == Bevel::Raised ? QColor(128, 128, 128) : QColor(255, 255, 255);
-    QRect r = rect.adjusted(0, 0, -1, -1);
+    QRect r = rect; // right() and bottom() are the last pixels already
     for (int i = 0; i < width; ++i) {
         painter.setPen(light);
         painter.drawLine(r.topLeft(), r.topRight());

@@ -131,6 +131,20 @@ TEST_F(AskSetTest, Layout) {
     EXPECT_EQ(w.fldAsk->font().pointSizeF(), 9.75);
     EXPECT_EQ(w.fldAsk->palette().color(QPalette::Base), QColor(192, 192, 255));
     EXPECT_EQ(w.fldAsk->palette().color(QPalette::Text), ui::kBlueText);
+    // As drawn: a thin black border to the box's corners round the entry face
+    // (no rounded frame of the desktop style), the typed text in blue.
+    QTest::keyClicks(w.fldAsk, "MMMM");
+    const QImage box = w.fldAsk->grab().toImage();
+    const int right = box.width() - 1, bottom = box.height() - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                                QPoint(right, bottom), QPoint(right / 2, 0)})
+        EXPECT_EQ(box.pixelColor(corner).name(), "#000000") << corner.x() << "," << corner.y();
+    EXPECT_EQ(box.pixelColor(right - 4, bottom / 2).name(), QColor(192, 192, 255).name());
+    bool blueText = false;
+    for (int x = 0; x < box.width() / 2 && !blueText; ++x)
+        blueText = box.pixelColor(x, bottom / 2) == ui::kBlueText;
+    EXPECT_TRUE(blueText);
+    w.fldAsk->clear();
     EXPECT_EQ(w.btnAlertOK->font().family(), "Times New Roman");
     EXPECT_EQ(w.btnRep->font().family(), "Arial");
     EXPECT_EQ(w.btnRep->Caption(), "Replace");
