@@ -44,9 +44,10 @@ inline std::string Numbered(const char* prefix, int i) {
 }
 
 // An installation of `photos` photos and thumbnails under root, with SAV.DAT
-// naming each photo once and CAL.DAT one photo a month from January 1997.
+// naming the first `entries` photos once each (every photo when entries is
+// negative) and CAL.DAT one of them a month from January 1997.
 // Returns the Windows and program folders that name it.
-inline core::StartupFolders MakeInstallation(const fs::path& root, int photos) {
+inline core::StartupFolders MakeInstallation(const fs::path& root, int photos, int entries = -1) {
     const fs::path inst = root / "inst";
     for (const char* folder : {"PHOTOS", "TNS", "DATA"}) fs::create_directories(inst / folder);
     fs::create_directories(root / "windows");
@@ -57,6 +58,7 @@ inline core::StartupFolders MakeInstallation(const fs::path& root, int photos) {
         const std::string photo = Numbered("p", i), thumb = Numbered("t", i);
         WriteBitmap(inst / "PHOTOS" / photo);
         WriteBitmap(inst / "TNS" / thumb);
+        if (entries >= 0 && i > entries) continue;
         const std::string photoPath = dir + "PHOTOS\\" + photo, thumbPath = dir + "TNS\\" + thumb;
         saver.push_back({photoPath, thumbPath, 0});
         calendar.push_back({std::int16_t(1997 + (i - 1) / 12), std::int16_t((i - 1) % 12 + 1),

@@ -5,6 +5,7 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace core {
@@ -26,13 +27,17 @@ public:
         at_ += 2;
         return true;
     }
-    // The string's bytes as stored (Windows-1252).
-    bool String(std::string& bytes) {
+    // The string's bytes as stored (Windows-1252), within the file.
+    bool String(std::string_view& bytes) {
         std::int16_t length = 0;
         if (!Word(length) || length < 0 || file_.size() - at_ < std::size_t(length)) return false;
-        bytes.assign(reinterpret_cast<const char*>(file_.data()) + at_, std::size_t(length));
+        bytes = {reinterpret_cast<const char*>(file_.data()) + at_, std::size_t(length)};
         at_ += std::size_t(length);
         return true;
+    }
+    // At most how many of count records of at least minSize bytes the rest of the file holds.
+    std::size_t MostRecords(int count, std::size_t minSize) const {
+        return std::min(std::size_t(count), (file_.size() - at_) / minSize);
     }
     // The record count of the header, 0 for a file without a valid header.
     int Count() {
@@ -96,18 +101,40 @@ struct Folders {
 constexpr Folders kUpperFolders{kPhotoFolder, kThumbFolder};
 constexpr Folders kLowerFolders{"photos", "tns"}; // how the saver set reader spells them
 
+// installDir + folder + start + the stored bytes (Windows-1252) in UTF-8,
+// built in place: the readers build two of these per entry.
+std::string JoinPath(std::string_view installDir, std::string_view folder, std::string_view start,
+                     std::string_view stored) {
+    std::string path;
+    path.reserve(installDir.size() + folder.size() + start.size() + stored.size());
+    path += installDir;
+    path += folder;
+    path += start;
+    if (std::all_of(stored.begin(), stored.end(), [](char c) { return std::uint8_t(c) < 0x80; }))
+        path += stored; // ASCII is the same in both
+    else
+        path += Cp1252ToUtf8(stored);
+    return path;
+}
+
 // Full paths from the stored names (Windows-1252 bytes), per the rule of the kind.
 void RebuildPaths(FileKind kind, Folders folders, std::string_view installDir,
-                  const std::string& photo, std::string thumb, std::string& photoPath,
+                  std::string_view photo, std::string_view thumb, std::string& photoPath,
                   std::string& thumbPath) {
+    std::string_view thumbStart; // put before what is kept of the stored thumbnail name
     if (kind == FileKind::Live) {
-        if (thumb.empty() || thumb.front() != '\\') thumb.insert(thumb.begin(), '\\');
+        if (thumb.empty() || thumb.front() != '\\') thumbStart = "\\";
     } else {
         const bool s = photo.size() >= 2 && (photo[1] == 's' || photo[1] == 'S');
-        thumb = (s ? "\\st" : "\\t") + thumb.substr(std::min<std::size_t>(2, thumb.size()));
+        thumbStart = s ? "\\st" : "\\t";
+        thumb = thumb.substr(std::min<std::size_t>(2, thumb.size()));
     }
-    photoPath = std::string(installDir) + std::string(folders.photos) + Cp1252ToUtf8(photo);
-    thumbPath = std::string(installDir) + std::string(folders.thumbs) + Cp1252ToUtf8(thumb);
+    photoPath = JoinPath(installDir, folders.photos, {}, photo);
+    thumbPath = JoinPath(installDir, folders.thumbs, thumbStart, thumb);
+}
+
+std::size_t Hash(std::string_view text) {
+    return std::hash<std::string_view>{}(text);
 }
 
 } // namespace
@@ -115,23 +142,57 @@ void RebuildPaths(FileKind kind, Folders folders, std::string_view installDir,
 PhotoLookup::PhotoLookup(const std::vector<std::string>& photoFiles) {
     // Photo numbers are 16-bit: photos past the largest number cannot be named.
     const std::size_t count = std::min(photoFiles.size(), kMaxField);
-    exact_.reserve(count);
-    noCase_.reserve(count);
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < count; ++i) size += 2 * photoFiles[i].size();
+    keys_.reserve(size);
+    ends_.reserve(2 * count);
+    std::size_t slots = 2;
+    while (slots < 2 * count) slots *= 2;
+    exact_.resize(slots);
+    noCase_.resize(slots);
     for (std::size_t i = 0; i < count; ++i) {
         const auto number = std::int16_t(i + 1);
-        exact_.emplace(photoFiles[i], number); // emplace keeps the first occurrence
-        noCase_.emplace(UpperCase(photoFiles[i]), number);
+        const std::string& path = photoFiles[i];
+        const std::string upper = UpperCase(path);
+        keys_ += path;
+        ends_.push_back(keys_.size());
+        keys_ += upper;
+        ends_.push_back(keys_.size());
+        Insert(exact_, path, kPath, number);
+        Insert(noCase_, upper, kUpperCase, number);
     }
 }
 
+std::string_view PhotoLookup::Key(std::int16_t number, Which which) const {
+    const std::size_t k = 2 * std::size_t(number - 1) + (which == kUpperCase ? 1 : 0);
+    const std::size_t start = k == 0 ? 0 : ends_[k - 1];
+    return std::string_view(keys_).substr(start, ends_[k] - start);
+}
+
+std::size_t PhotoLookup::Find(const std::vector<Slot>& table, std::string_view key, Which which,
+                              std::size_t hash) const {
+    const std::size_t mask = table.size() - 1;
+    std::size_t at = hash & mask;
+    while (table[at].number != 0 &&
+           !(table[at].hash == std::uint32_t(hash) && Key(table[at].number, which) == key))
+        at = (at + 1) & mask;
+    return at;
+}
+
+void PhotoLookup::Insert(std::vector<Slot>& table, std::string_view key, Which which,
+                         std::int16_t number) {
+    const std::size_t hash = Hash(key);
+    Slot& slot = table[Find(table, key, which, hash)];
+    if (slot.number == 0) slot = {std::uint32_t(hash), number}; // else the first photo keeps it
+}
+
 std::int16_t PhotoLookup::Exact(std::string_view path) const {
-    const auto it = exact_.find(std::string(path));
-    return it == exact_.end() ? 0 : it->second;
+    return exact_[Find(exact_, path, kPath, Hash(path))].number;
 }
 
 std::int16_t PhotoLookup::NoCase(std::string_view path) const {
-    const auto it = noCase_.find(UpperCase(path));
-    return it == noCase_.end() ? 0 : it->second;
+    const std::string upper = UpperCase(path);
+    return noCase_[Find(noCase_, upper, kUpperCase, Hash(upper))].number;
 }
 
 CalendarArrangement ParseCalendar(const Bytes& file, FileKind kind, std::string_view installDir,
@@ -139,12 +200,13 @@ CalendarArrangement ParseCalendar(const Bytes& file, FileKind kind, std::string_
     CalendarArrangement entries;
     Reader in(file);
     const int count = in.Count();
+    entries.reserve(in.MostRecords(count, 8)); // two words and two lengths
     for (int i = 0; i < count; ++i) {
         CalendarEntry entry;
-        std::string thumb, photo;
+        std::string_view thumb, photo;
         if (!in.Word(entry.year) || !in.Word(entry.month) || !in.String(thumb) || !in.String(photo))
             break;
-        RebuildPaths(kind, kUpperFolders, installDir, photo, std::move(thumb), entry.photoPath,
+        RebuildPaths(kind, kUpperFolders, installDir, photo, thumb, entry.photoPath,
                      entry.thumbPath);
         entry.photoNumber = photos.NoCase(entry.photoPath);
         entries.push_back(std::move(entry));
@@ -158,12 +220,12 @@ SaverArrangement ParseSaver(const Bytes& file, FileKind kind, std::string_view i
     Reader in(file);
     const int count = in.Count();
     const Folders folders = kind == FileKind::Live ? kUpperFolders : kLowerFolders;
+    entries.reserve(in.MostRecords(count, 4)); // two lengths
     for (int i = 0; i < count; ++i) {
         SaverEntry entry;
-        std::string photo, thumb;
+        std::string_view photo, thumb;
         if (!in.String(photo) || !in.String(thumb)) break;
-        RebuildPaths(kind, folders, installDir, photo, std::move(thumb), entry.photoPath,
-                     entry.thumbPath);
+        RebuildPaths(kind, folders, installDir, photo, thumb, entry.photoPath, entry.thumbPath);
         // The live saver file is the one matched exactly.
         entry.photoNumber =
             kind == FileKind::Live ? photos.Exact(entry.photoPath) : photos.NoCase(entry.photoPath);
@@ -178,7 +240,7 @@ SetList ParseSetList(const Bytes& file) {
     const int count = in.Count();
     for (int i = 0; i < count; ++i) {
         PhotoSet set;
-        std::string name;
+        std::string_view name;
         if (!in.String(name) || !in.Word(set.number)) break;
         set.name = Cp1252ToUtf8(name);
         sets.push_back(std::move(set));

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace core {
@@ -48,7 +47,24 @@ public:
     std::int16_t NoCase(std::string_view path) const;
 
 private:
-    std::unordered_map<std::string, std::int16_t> exact_, noCase_;
+    // Open-addressed tables, a power of two in size and at most half full,
+    // placed by the hash of the path (exact_) or of its upper case (noCase_).
+    struct Slot {
+        std::uint32_t hash = 0;  // low bits of the key's hash, compared before the key
+        std::int16_t number = 0; // 0 marks a free slot
+    };
+    enum Which { kPath, kUpperCase };
+    // Photo number's path or its upper case.
+    std::string_view Key(std::int16_t number, Which which) const;
+    // The slot holding key (whose hash is hash), or else the free slot where it would go.
+    std::size_t Find(const std::vector<Slot>& table, std::string_view key, Which which,
+                     std::size_t hash) const;
+    void Insert(std::vector<Slot>& table, std::string_view key, Which which, std::int16_t number);
+    // Every photo's path and its upper case, one after another in one text, so
+    // that building the lookup costs few allocations; ends_ says where each ends.
+    std::string keys_;
+    std::vector<std::size_t> ends_;
+    std::vector<Slot> exact_, noCase_;
 };
 
 // Which rule rebuilds the stored names into paths: the live files (CAL.DAT,

@@ -3,14 +3,14 @@
 #include "core/Text.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <dirent.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace core {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,16 +23,153 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
+// A host folder read entry by entry, "." and ".." left out. The kernel's own
+// listing, without a path object per entry: folders of photos are large.
+class FolderReader {
+public:
+    explicit FolderReader(const std::string& hostDir) : dir_(::opendir(hostDir.c_str())) {}
+    ~FolderReader() {
+        if (dir_) ::closedir(dir_);
+    }
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool IsOpen() const { return dir_ != nullptr; }
+    // The next entry; nothing at the end of the listing, or when it fails part-way (Failed).
+    const dirent* Next() {
+        for (;;) {
+            errno = 0;
+            const dirent* entry = ::readdir(dir_);
+            if (!entry) {
+                failed_ = errno != 0;
+                return nullptr;
+            }
+            const std::string_view name = entry->d_name;
+            if (name != "." && name != "..") return entry;
+        }
+    }
+    bool Failed() const { return failed_; }
+    // Whether the entry is of the kind, a symbolic link counting as what it names
+    // (a broken one as neither).
+    bool IsKind(const dirent& entry, EntryKind kind) const {
+        unsigned char type = entry.d_type;
+        if (type == DT_LNK || type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir_), entry.d_name, &st, 0) != 0) return false;
+            type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_UNKNOWN;
+        }
+        return type == (kind == EntryKind::Files ? DT_REG : DT_DIR);
+    }
+
+private:
+    DIR* dir_;
+    bool failed_ = false;
+};
+
 // The entry of hostDir whose name equals name without regard to case; when
 // several do, the one that comes first in the design's order.
 std::optional<std::string> MatchNoCase(const std::string& hostDir, std::string_view name) {
     std::optional<std::string> best;
-    std::error_code ec;
-    for (fs::directory_iterator it(hostDir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (EqualsNoCase(entry, name) && (!best || LessNoCase(entry, *best))) best = entry;
+    FolderReader folder(hostDir);
+    if (!folder.IsOpen()) return best;
+    while (const dirent* entry = folder.Next()) {
+        const std::string_view found = entry->d_name;
+        if (EqualsNoCase(found, name) && (!best || LessNoCase(found, *best))) best = found;
     }
     return best;
+}
+
+// The names of a listing and their upper cases, kept in one text: a folder
+// of photos holds many thousands of names.
+class Names {
+public:
+    void Add(std::string_view name) {
+        const std::size_t start = text_.size();
+        text_ += name;
+        const std::size_t upper = text_.size();
+        text_ += UpperCase(name);
+        at_.push_back({start, upper, text_.size()});
+    }
+    std::size_t Count() const { return at_.size(); }
+    std::string_view Name(std::size_t i) const { return Part(at_[i].start, at_[i].upper); }
+    std::string_view Upper(std::size_t i) const { return Part(at_[i].upper, at_[i].end); }
+
+private:
+    std::string_view Part(std::size_t from, std::size_t to) const {
+        return std::string_view(text_).substr(from, to - from);
+    }
+    struct At {
+        std::size_t start, upper, end;
+    };
+    std::string text_;
+    std::vector<At> at_;
+};
+
+struct SortKey {
+    std::uint64_t window; // eight bytes of the name's upper case
+    std::size_t index;
+};
+
+// The eight bytes of text from `at` on as one number that orders as they do,
+// zeros past its end (no name holds a zero byte).
+std::uint64_t Window(std::string_view text, std::size_t at) {
+    std::uint64_t window = 0;
+    for (std::size_t i = at; i < at + 8; ++i)
+        window = window << 8 | (i < text.size() ? std::uint8_t(text[i]) : 0);
+    return window;
+}
+
+// How many bytes a and b share at their beginning.
+std::size_t SharedLength(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Puts keys, whose names' upper cases agree on their first `depth` bytes, in
+// the design's order (LessNoCase): by the next eight bytes of upper case, then
+// each run that agrees on those by the eight after, and names whose upper
+// cases are the same by their bytes. Names that share a long beginning (a
+// camera's "IMG_2023") cost a few passes instead of slow comparisons.
+void SortFrom(SortKey* first, SortKey* last, std::size_t depth, const Names& names) {
+    if (first == last) return;
+    // Bytes that all of them share need no pass.
+    const std::string_view one = names.Upper(first->index);
+    std::size_t shared = one.size();
+    for (SortKey* key = first + 1; key != last && shared > depth; ++key) {
+        const std::string_view other = names.Upper(key->index);
+        const std::size_t from = std::min(depth, other.size());
+        shared = from + SharedLength(one.substr(from, shared - from), other.substr(from));
+    }
+    depth = std::max(depth, shared);
+    for (SortKey* key = first; key != last; ++key)
+        key->window = Window(names.Upper(key->index), depth);
+    std::sort(first, last, [](const SortKey& a, const SortKey& b) { return a.window < b.window; });
+    for (SortKey* run = first; run != last;) {
+        SortKey* const end = std::find_if(
+            run + 1, last, [run](const SortKey& key) { return key.window != run->window; });
+        const auto longer = [&](const SortKey& key) {
+            return names.Upper(key.index).size() > depth + 8;
+        };
+        if (end - run > 1 && std::any_of(run, end, longer))
+            SortFrom(run, end, depth + 8, names);
+        else if (end - run > 1) // all end within the window: the same upper case
+            std::sort(run, end, [&names](const SortKey& a, const SortKey& b) {
+                return names.Name(a.index) < names.Name(b.index);
+            });
+        run = end;
+    }
+}
+
+std::vector<std::string> InDesignOrder(const Names& names) {
+    std::vector<SortKey> keys(names.Count());
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i].index = i;
+    SortFrom(keys.data(), keys.data() + keys.size(), 0, names);
+    std::vector<std::string> sorted;
+    sorted.reserve(keys.size());
+    for (const SortKey& key : keys) sorted.emplace_back(names.Name(key.index));
+    return sorted;
 }
 
 bool IsRegularFile(const std::string& hostPath) {
@@ -88,31 +225,20 @@ std::optional<std::vector<std::string>> ListFolder(std::string_view designDir, E
     if (designDir.empty()) return std::nullopt;
     const std::string host = HostPath(designDir);
     if (host.empty()) return std::nullopt;
-    std::error_code ec;
-    fs::directory_iterator it(host, ec);
-    if (ec) return std::nullopt;
-    const std::string upperSuffix = UpperCase(suffix);
-    // Sorted by upper-case name; names equal but for case by their bytes.
-    std::vector<std::pair<std::string, std::string>> found;
-    for (fs::directory_iterator end; !ec && it != end; it.increment(ec)) {
-        std::string name = it->path().filename().string();
+    FolderReader folder(host);
+    if (!folder.IsOpen()) return std::nullopt;
+    Names found;
+    while (const dirent* entry = folder.Next()) {
+        const std::string_view name = entry->d_name;
         if (name.size() < suffix.size() ||
-            UpperCase(std::string_view(name).substr(name.size() - suffix.size())) != upperSuffix)
+            !EqualsNoCase(name.substr(name.size() - suffix.size()), suffix))
             continue;
-        if (name.find('\\') != std::string::npos || !IsCp1252Storable(name)) continue;
-        std::error_code typeError;
-        const bool wanted =
-            kind == EntryKind::Files ? it->is_regular_file(typeError) : it->is_directory(typeError);
-        if (!wanted || typeError) continue;
-        std::string key = UpperCase(name);
-        found.emplace_back(std::move(key), std::move(name));
+        if (name.find('\\') != std::string_view::npos || !IsCp1252Storable(name)) continue;
+        if (!folder.IsKind(*entry, kind)) continue;
+        found.Add(name);
     }
-    if (ec) return std::nullopt;
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> names;
-    names.reserve(found.size());
-    for (auto& entry : found) names.push_back(std::move(entry.second));
-    return names;
+    if (folder.Failed()) return std::nullopt;
+    return InDesignOrder(found);
 }
 
 std::optional<Bytes> ReadDesignFile(std::string_view designPath) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <future>
 
 namespace core {
 
@@ -50,7 +52,13 @@ std::vector<std::string> Bitmaps(const std::string& folder) {
     std::vector<std::string> paths;
     if (auto names = ListFolder(folder, EntryKind::Files, ".bmp")) {
         paths.reserve(names->size());
-        for (const auto& name : *names) paths.push_back(folder + "\\" + name);
+        for (const auto& name : *names) {
+            std::string& path = paths.emplace_back();
+            path.reserve(folder.size() + 1 + name.size());
+            path += folder;
+            path += '\\';
+            path += name;
+        }
     }
     return paths;
 }
@@ -117,9 +125,14 @@ std::optional<std::string> CheckPhotoFolders(Installation& installation) {
     const auto subfolders = SubfolderKeys(installDir);
     if (!Contains(subfolders, photoDir)) return NotFoundMessage(photoDir);
     if (!Contains(subfolders, thumbDir)) return NotFoundMessage(thumbDir);
+    // The kernel's listing of a large folder is most of start-up's time: the
+    // thumbnails are listed on a second thread while the photos are (or
+    // after them, when no thread can be started).
+    auto thumbs =
+        std::async(std::launch::async | std::launch::deferred, Bitmaps, std::cref(thumbDir));
     installation.PhotoFiles = Bitmaps(photoDir);
     if (installation.PhotoFiles.empty()) return "Please Use The CDROM to Install Some Photos.";
-    installation.ThumbFiles = Bitmaps(thumbDir);
+    installation.ThumbFiles = thumbs.get();
     // Entries are never empty texts (each holds its folder), so an empty list is the case left.
     if (installation.ThumbFiles.empty())
         return "Unable To Find Any Photos. Install Some Photos And Try Again.";

@@ -17,22 +17,37 @@ constexpr char32_t kHigh[32] = {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-void AppendUtf8(std::string& out, char32_t c) {
+// The UTF-8 bytes of a code point into out; returns how many (1 to 4).
+int EncodeUtf8(char32_t c, char out[4]) {
     if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
+        out[0] = char(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = char(0xC0 | (c >> 6));
+        out[1] = char(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = char(0xE0 | (c >> 12));
+        out[1] = char(0x80 | ((c >> 6) & 0x3F));
+        out[2] = char(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = char(0xF0 | (c >> 18));
+    out[1] = char(0x80 | ((c >> 12) & 0x3F));
+    out[2] = char(0x80 | ((c >> 6) & 0x3F));
+    out[3] = char(0x80 | (c & 0x3F));
+    return 4;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    char bytes[4];
+    out.append(bytes, std::size_t(EncodeUtf8(c, bytes)));
+}
+
+bool IsAscii(char c) {
+    return std::uint8_t(c) < 0x80;
 }
 
 // Decodes one character at text[at], advancing at. A byte that does not start
@@ -102,6 +117,58 @@ char32_t UpperChar(char32_t c) {
     }
 }
 
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 0x20) : c;
+}
+
+// The bytes of UpperCase(text) one at a time, without building the text.
+class UpperCaseBytes {
+public:
+    explicit UpperCaseBytes(std::string_view text) : text_(text) {}
+    // The next byte (0 to 255), or -1 after the last.
+    int Next() {
+        if (held_ < heldCount_) return std::uint8_t(heldBytes_[held_++]);
+        if (at_ == text_.size()) return -1;
+        const std::uint8_t byte = std::uint8_t(text_[at_]);
+        if (byte >= 0x80) return NextOfCharacter();
+        return std::uint8_t(AsciiUpper(text_[at_++]));
+    }
+
+private:
+    // The first byte of a character beyond ASCII.
+    int NextOfCharacter() {
+        const std::size_t start = at_;
+        const char32_t c = NextChar(text_, at_);
+        if (c == kInvalid) return std::uint8_t(text_[start]); // not UTF-8: kept as it is
+        heldCount_ = EncodeUtf8(UpperChar(c), heldBytes_);
+        held_ = 1;
+        return std::uint8_t(heldBytes_[0]);
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    char heldBytes_[4] = {}; // the rest of the character being given out
+    int held_ = 0, heldCount_ = 0;
+};
+
+// UpperCase(a) against UpperCase(b), as std::string compares them.
+int CompareUpperCase(std::string_view a, std::string_view b) {
+    // An ASCII byte is a character of its own, so a run of them upper-cases
+    // byte by byte and what follows it decodes as if it began the text.
+    std::size_t i = 0;
+    for (const std::size_t n = std::min(a.size(), b.size()); i < n; ++i) {
+        if (!IsAscii(a[i]) || !IsAscii(b[i])) break;
+        const auto p = std::uint8_t(AsciiUpper(a[i])), q = std::uint8_t(AsciiUpper(b[i]));
+        if (p != q) return p < q ? -1 : 1;
+    }
+    UpperCaseBytes x(a.substr(i)), y(b.substr(i));
+    for (;;) {
+        const int p = x.Next(), q = y.Next();
+        if (p != q) return p < q ? -1 : 1;
+        if (p < 0) return 0;
+    }
+}
+
 } // namespace
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
@@ -109,7 +176,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const std::uint8_t b = std::uint8_t(ch);
-        AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kHigh[b - 0x80] : char32_t(b));
+        if (b < 0x80)
+            out += ch;
+        else
+            AppendUtf8(out, b < 0xA0 ? kHigh[b - 0x80] : char32_t(b));
     }
     return out;
 }
@@ -138,30 +208,37 @@ std::string Utf8ToCp1252Lossy(std::string_view text) {
 }
 
 bool IsCp1252Storable(std::string_view text) {
-    return Utf8ToCp1252(text).has_value();
+    for (std::size_t at = 0; at < text.size();) {
+        if (IsAscii(text[at])) {
+            ++at;
+            continue;
+        }
+        const char32_t c = NextChar(text, at);
+        if (c == kInvalid || ToCp1252Byte(c) < 0) return false;
+    }
+    return true;
 }
 
 std::string UpperCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t start = at;
-        const char32_t c = NextChar(text, at);
-        if (c == kInvalid)
-            out += text[start]; // not UTF-8: kept as it is
-        else
-            AppendUtf8(out, UpperChar(c));
+    // ASCII in place; from the first byte beyond it on, by characters.
+    std::string out(text);
+    std::size_t i = 0;
+    for (; i < out.size() && IsAscii(out[i]); ++i) out[i] = AsciiUpper(out[i]);
+    if (i < out.size()) {
+        out.resize(i);
+        UpperCaseBytes rest(text.substr(i));
+        for (int b = rest.Next(); b >= 0; b = rest.Next()) out += char(b);
     }
     return out;
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && UpperCase(a) == UpperCase(b);
+    return a.size() == b.size() && CompareUpperCase(a, b) == 0;
 }
 
 bool LessNoCase(std::string_view a, std::string_view b) {
-    const std::string ua = UpperCase(a), ub = UpperCase(b);
-    if (ua != ub) return ua < ub;
+    const int order = CompareUpperCase(a, b);
+    if (order != 0) return order < 0;
     return a < b;
 }
 

@@ -37,6 +37,16 @@ TEST(HostPath, ExactNameWinsOverOtherCase) {
     EXPECT_EQ(HostPath(t.Path() + "\\tns"), t / "TNS");
 }
 
+TEST(HostPath, LatinLettersMatchWithoutCase) {
+    TempFolder t;
+    t.MakeFolder("Caf\xC3\xA9");
+    t.MakeFolder("\xC3\x89T\xC3\x89"); // ÉTÉ
+    t.MakeFolder("\xC3\xA9t\xC3\xA9"); // été
+    EXPECT_EQ(HostPath(t.Path() + "\\CAF\xC3\x89"), t / "Caf\xC3\xA9");
+    // Two spellings, neither exact: the first in the listing order.
+    EXPECT_EQ(HostPath(t.Path() + "\\\xC3\x89t\xC3\xA9"), t / "\xC3\x89T\xC3\x89");
+}
+
 TEST(HostPath, NulNamesNothing) {
     TempFolder t;
     t.Write("a", "x");
@@ -83,6 +93,41 @@ TEST(HostPath, ListsBitmapsInDesignOrder) {
     const auto folders = ListFolder(t.Path(), EntryKind::Folders);
     ASSERT_TRUE(folders);
     EXPECT_EQ(*folders, std::vector<std::string>{"sub.bmp"});
+}
+
+// By upper case (as bytes), and names with the same upper case by their
+// bytes: names that share long beginnings, that begin others, and Latin-1
+// letters, also where they fall across the first eight bytes.
+TEST(HostPath, ListingOrderOfNamesAlike) {
+    const std::vector<std::string> expected = {
+        "abcdefg.bmp",
+        "abcdefgz.bmp",
+        "ABCDEFG\xC3\x89.bmp",
+        "abcdefg\xC3\xA9.bmp",
+        "IMG_2023.bmp",
+        "IMG_2023010.bmp",
+        "IMG_20230101_120000.BMP",
+        "IMG_20230101_120000.bmp",
+        "img_20230101_120000.bmp",
+        "IMG_20230101_120001.bmp",
+        "z.bmp",
+        "_x.bmp",
+        "\xC3\xA0.bmp",
+        "\xC3\xA9t\xC3\xA9.bmp",
+    };
+    TempFolder t;
+    for (auto name = expected.rbegin(); name != expected.rend(); ++name) t.Write(*name, "x");
+    EXPECT_EQ(ListFolder(t.Path(), EntryKind::Files, ".bmp"), expected);
+}
+
+TEST(HostPath, LinkToAFolderListsAsAFolder) {
+    TempFolder t;
+    t.MakeFolder("PHOTOS");
+    std::filesystem::create_directory_symlink("PHOTOS", t / "Photos2");
+    std::filesystem::create_symlink("gone", t / "broken");
+    EXPECT_EQ(ListFolder(t.Path(), EntryKind::Folders),
+              (std::vector<std::string>{"PHOTOS", "Photos2"}));
+    EXPECT_EQ(ListFolder(t.Path(), EntryKind::Files), std::vector<std::string>{});
 }
 
 TEST(HostPath, FolderThatCannotBeListed) {

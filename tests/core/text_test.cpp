@@ -1,6 +1,8 @@
 #include "core/Text.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace core;
 
@@ -96,6 +98,58 @@ TEST(Text, ComparisonWithoutCase) {
     // Names equal but for case: a fixed order, one way only.
     EXPECT_NE(LessNoCase("abc", "ABC"), LessNoCase("ABC", "abc"));
     EXPECT_FALSE(LessNoCase("abc", "abc"));
+}
+
+TEST(Text, UpperCaseAcrossCharacters) {
+    struct Case {
+        const char *in, *out;
+    } kCases[] = {
+        {"", ""},
+        {"caf\xC3\xA9 \xC3\xBF\xC5\xA1\xC5\x93\xC5\xBE\xE2\x82\xAC",
+         "CAF\xC3\x89 \xC5\xB8\xC5\xA0\xC5\x92\xC5\xBD\xE2\x82\xAC"}, // two and three bytes
+        {"\xFF"
+         "a\xC3",
+         "\xFF"
+         "A\xC3"}, // bytes that are not UTF-8, one cut short at the end
+        {"\xC3"
+         "a\xE2\x82"
+         "b",
+         "\xC3"
+         "A\xE2\x82"
+         "B"},                                      // sequences cut short by ASCII
+        {"\xF0\x9F\x98\x80x", "\xF0\x9F\x98\x80X"}, // beyond the code page
+    };
+    for (const auto& c : kCases) EXPECT_EQ(UpperCase(c.in), c.out) << c.in;
+}
+
+// The comparisons without case are those of the upper case (then of the
+// bytes), whatever mix of ASCII, Latin-1 letters and bytes that are not UTF-8
+// they meet: every text of two of these pieces against every other.
+TEST(Text, ComparisonsAgreeWithUpperCase) {
+    const char* kPieces[] = {"",
+                             "a",
+                             "A",
+                             "z",
+                             "_",
+                             "\xC3\xA9",
+                             "\xC3\x89",
+                             "\xC5\xA1",
+                             "\xC5\xA0",
+                             "\xC3\xB7",
+                             "\xE2\x82\xAC",
+                             "\xFF",
+                             "\xC3"};
+    std::vector<std::string> texts = {"IMG_20230101_120000.bmp", "img_20230101_120000.BMP",
+                                      "IMG_20230101_120001.bmp"};
+    for (const char* first : kPieces)
+        for (const char* second : kPieces) texts.push_back(std::string(first) + second);
+    for (const auto& a : texts) {
+        for (const auto& b : texts) {
+            const std::string ua = UpperCase(a), ub = UpperCase(b);
+            ASSERT_EQ(EqualsNoCase(a, b), ua == ub) << a << " | " << b;
+            ASSERT_EQ(LessNoCase(a, b), ua != ub ? ua < ub : a < b) << a << " | " << b;
+        }
+    }
 }
 
 TEST(Text, TrimSpacesOnlyTakesSpaces) {
