@@ -1,8 +1,9 @@
 #pragma once
 // The sound device of the players on Qt Multimedia: an audio sink on the
 // default output, created and fed on a thread of its own, so that the sound
-// goes on while the window thread waits for it. Without an output device
-// every sound is silent.
+// goes on while the window thread waits for it. A sound has ended when the
+// output's play position has reached its end, which is well after the sink
+// has taken its last samples. Without an output device every sound is silent.
 #include "core/SoundPlayer.h"
 
 #include <QAudioDevice>
@@ -17,6 +18,7 @@
 class QAudioSink;
 class QBuffer;
 class QObject;
+class QTimer;
 
 namespace platform {
 
@@ -38,22 +40,28 @@ private:
         QByteArray pcm;
     };
     void Play(const Sound& sound, std::int64_t fromFrame, unsigned generation);
-    // The sink of that generation has ended: played out, or failed.
+    // The sink has taken every sample: polls the output's play position
+    // until it has reached the sound's length (in microseconds).
+    void WaitForOutput(unsigned generation, qint64 length);
+    // The sound of that generation has ended: played out, or failed.
     void Finish(unsigned generation, bool failed);
+    // Ends the sink playing, if any.
+    void DropSink();
 
     QThread thread;
     Sound open; // on the caller's thread; handed to the sound thread by value
-    // On the sound thread: the worker owns the sink playing and its buffer.
+    // On the sound thread: the worker owns the sink playing, its buffer and
+    // the timer that polls the output once the sink has taken every sample.
     QObject* worker = nullptr;
     QAudioSink* sink = nullptr;
     QBuffer* buffer = nullptr;
+    QTimer* drain = nullptr;
 
     std::mutex mutex;
     std::condition_variable idle;
     unsigned generation = 0; // of the latest Start or Stop
-    bool playing = false;    // the sink still takes samples
-    // When the sound started last ends at the output, which plays its own
-    // buffer on after the sink has taken the last samples.
+    bool playing = false;    // the output has not played the sound out yet
+    // The earliest the sound started last can end: its length after Start.
     std::chrono::steady_clock::time_point soundEnd;
 };
 

@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# The sound cues through a real sound server of the test's own (PulseAudio
+# with a null output), checked against what its output played, recorded from
+# the output's monitor:
+# - the sound device's own tests (tests/platform/sound_server_test.cpp):
+#   every click of a quick series in full, a cue in wait mode holding its
+#   caller until the output has played the sound, the camera click leaving
+#   the window thread free;
+# - the real saver floating with camera clicks: a full click at each photo
+#   change, and the photo moving on at its rate while the click plays.
+# Skipped (status 77) only when the server cannot start at all.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/sound_server.sh"
+sounds() { perl "$(dirname "$0")/sounds.pl" "$@"; }
+start_sound_server
+
+platform_tests=${TESSERA_PLATFORM_TEST:-$(dirname "$TESSERA_BIN")/tests/test_platform}
+[[ -x $platform_tests ]] || fail "no platform test program at $platform_tests"
+status=0
+TESSERA_SOUND_MONITOR=$sound_monitor QT_QPA_PLATFORM=offscreen "$platform_tests" \
+    --gtest_filter='ServerSoundTest.*:QtSoundTest.*' --gtest_output=xml:"$work/platform.xml" \
+    >"$work/platform.out" 2>&1 || status=$?
+((status == 0)) || fail "the sound device's tests failed: $(grep -v '^\[ ' "$work/platform.out" | tail -30)"
+grep -q '\[  SKIPPED \]' "$work/platform.out" &&
+    fail "sound tests skipped with a server: $(grep -A1 SKIPPED "$work/platform.out")"
+sed -n 's/.*<property name="\([a-z_]*\)" value="\([^"]*\)".*/\1: \2/p' "$work/platform.xml"
+
+# The floating saver with camera clicks: PhotoSeconds 1, CameraClicks 1, no
+# transitions, FloatSpeed 15 twips (one pixel a move), over black. Moving
+# right from the left edge, the photo's left edge counts the moves until it
+# reaches the right edge after 742 moves.
+start_xvfb 1024x768
+make_install 4
+write_settings 1 1 0 1 15 0 0 0 4
+record_monitor "$work/clicks.raw"
+xdotool mousemove 500 400
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+shown() { screenshot "$work/first.png" && [[ $(photo_box "$work/first.png") == 282x422* ]]; }
+wait_until 60 shown || fail "the photo did not appear"
+
+# Screenshots for five seconds, each with the moments before and after it.
+: >"$work/shots"
+start=$EPOCHREALTIME
+for ((n = 0; ; ++n)); do
+    before=$EPOCHREALTIME
+    xwd -root -silent -out "$work/shot$n.xwd"
+    after=$EPOCHREALTIME
+    echo "$before $after $work/shot$n.xwd" >>"$work/shots"
+    awk -v a="$after" -v s="$start" 'BEGIN { exit !(a - s >= 5) }' && break
+done
+recorded_until=$(stop_recording)
+running "$tessera_pid" || fail "the saver ended: $(cat "$work/tessera.err")"
+kill "$tessera_pid"
+
+# Where the photo was: the middle of each screenshot's moments, its left edge.
+while read -r before after file; do
+    box=$(photo_box "$file")
+    [[ $box == 282x422+* ]] || continue
+    x=${box#282x422+}
+    echo "$before $after ${x%%+*}"
+done <"$work/shots" >"$work/moves"
+(($(wc -l <"$work/moves") >= 20)) || fail "the photo was seen in $(wc -l <"$work/moves") screenshots"
+
+# The clicks, dated: the recording's last sample was played when it stopped.
+frames=$(($(stat -c %s "$work/clicks.raw") / 2))
+sounds "$work/clicks.raw" >"$work/clicks"
+# The camera wave as the recording would hold it: the monitor may miss up to
+# 2 ms (one of its blocks) at the start of a sound, so the recording's energy
+# is compared with the wave's from 3 ms on, and its length allows 3 ms less.
+read -r wave_start wave_end wave_energy wave_tail < <(sounds "$work/install/DATA/Camera.wav" 3)
+wave_length=$(awk -v s="$wave_start" -v e="$wave_end" 'BEGIN { print e - s }')
+
+perl -e '
+    my ($moves, $clicks, $until, $frames, $wave_length, $wave_energy, $wave_tail) = @ARGV;
+    my @shots = map { my @f = split; { t => ($f[0] + $f[1]) / 2, x => $f[2] } }
+        do { open my $m, "<", $moves or die; <$m> };
+    my @clicks = map { my @f = split; { on => $f[0], end => $f[1], energy => $f[2] } }
+        do { open my $c, "<", $clicks or die; <$c> };
+    my $origin = $until - $frames / 44100;
+    my $fail = 0;
+    sub fail { print "FAIL: @_\n"; $fail = 1 }
+
+    for my $i (1 .. $#shots) {
+        fail("the photo went back from $shots[$i-1]{x} to $shots[$i]{x}")
+            if $shots[$i]{x} < $shots[$i-1]{x};
+    }
+    my $rate = ($shots[-1]{x} - $shots[0]{x}) / ($shots[-1]{t} - $shots[0]{t});
+    printf "moves: %.1f a second over %.2f s\n", $rate, $shots[-1]{t} - $shots[0]{t};
+    fail("the photo hardly moves") if $rate < 20;
+
+    my @during;
+    # A click that may still have been playing when the recording stopped is not judged.
+    @clicks = grep { $_->{on} < $frames / 44100 - $wave_length - 0.1 } @clicks;
+    for my $c (@clicks) {
+        my ($on, $end) = ($origin + $c->{on}, $origin + $c->{end});
+        my $length = $c->{end} - $c->{on};
+        printf "click at %.3f s: %.1f ms (wave %.1f), energy %.0f%% of the wave\n",
+            $on - $shots[0]{t}, 1000 * $length, 1000 * $wave_length, 100 * $c->{energy} / $wave_energy;
+        # A sound thread starved on a busy machine may pause a click for a
+        # moment (an underrun) without losing any of it: the energy tells.
+        fail("a click of $length s") if $length < $wave_length - 0.003 || $length > $wave_length + 0.05;
+        fail("a click with $c->{energy} of the wave'"'"'s $wave_energy")
+            if $c->{energy} < 0.9 * $wave_tail || $c->{energy} > 1.1 * $wave_energy;
+        # The moves between the last screenshot before the click and the first after it.
+        my ($i) = grep { $shots[$_]{t} <= $on } reverse 0 .. $#shots;
+        my ($j) = grep { $shots[$_]{t} >= $end } 0 .. $#shots;
+        next unless defined $i && defined $j;
+        # A window thread held by the click would miss all the moves due
+        # while it plays; a busy machine misses a few here and there.
+        my $span = $shots[$j]{t} - $shots[$i]{t};
+        my $missing = ($rate * $span - ($shots[$j]{x} - $shots[$i]{x})) / $rate;
+        push @during, sprintf("%.0f ms of %.0f", 1000 * $missing, 1000 * $span);
+        fail(sprintf "the moves of %.0f ms missing around a click of %.0f ms", 1000 * $missing, 1000 * $length)
+            if $missing > 0.6 * $length;
+    }
+    print "moves missing around each click: ", join("; ", @during), "\n";
+    fail("only " . scalar(@during) . " clicks while the photo was watched") if @during < 3;
+    for my $k (1 .. $#clicks) {
+        my $gap = $clicks[$k]{on} - $clicks[$k-1]{on};
+        fail("clicks $gap s apart with a photo change a second") if $gap < 0.8 || $gap > 1.5;
+    }
+    exit $fail;
+' "$work/moves" "$work/clicks" "$recorded_until" "$frames" "$wave_length" "$wave_energy" "$wave_tail" ||
+    fail "the floating saver's clicks or moves are not as they should be"
+echo "1 passed, 0 failed"
