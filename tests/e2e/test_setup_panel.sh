@@ -35,9 +35,12 @@ ended_with() {
 # backgrounds on, tile 4.
 write_settings 10 0 1 0 5 0 0 1 4
 open_panel
-import -window "$window" "$work/panel.png"
-[[ $(convert "$work/panel.png" -format '%[pixel:p{2,2}]' info:) == "srgb(192,192,192)" ]] ||
-    fail "the panel's face is not light grey"
+# The window is mapped before its first paint: wait for the face to show.
+face_is_grey() {
+    import -window "$window" "$work/panel.png" &&
+        [[ $(convert "$work/panel.png" -format '%[pixel:p{2,2}]' info:) == "srgb(192,192,192)" ]]
+}
+wait_until 30 face_is_grey || fail "the panel's face is not light grey"
 click "${floating[@]}"
 xdotool windowfocus --sync "$window"
 xdotool key Return
