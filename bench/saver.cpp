@@ -1,29 +1,46 @@
-// The floating saver on a 1920 x 1080 Xvfb screen, for each background: movement
-// ticks per second, CPU time of the process per second of wall time, and the
-// area repainted per tick.
-//   build/bench/saver [seconds per background, default 12]
+// The saver on a private 1920 x 1080 Xvfb screen, case by case:
+// - floating over each background, and the centred photo between two photo
+//   changes: movement ticks per second, CPU time of this process and of the X
+//   server per second of wall time, and the area repainted per tick;
+// - 50 photo changes at PhotoSeconds 1, centred: how long they take against
+//   50 s, from the first change that the photo timer makes to the 50th after
+//   it, and the shortest and longest time between two changes (each change
+//   counted when the photo box paints the new photo);
+// - the peak resident memory of the real `tessera /s` in each display case.
+// Each case runs `runs` times; the figures are the median and the range.
+//   build/bench/saver [-s seconds per case, default 12] [-r runs, default 1] [case ...]
+// Cases: trails black colour stars centred changes memory (default: all).
 #include "BenchSupport.h"
 #include "Installer.h"
 #include "core/Session.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "saver/SaverLook.h"
 #include "saver/frmSaver.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QPaintEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <set>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -47,6 +64,14 @@ double OtherCpuSeconds(qint64 pid) {
     return ticks / double(sysconf(_SC_CLK_TCK));
 }
 
+// A field of /proc/PID/status in MiB ("VmHWM", "VmRSS"); 0 when not there.
+double StatusMiB(qint64 pid, const std::string& name) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024;
+    return 0;
+}
+
 // Counts the pixels that the window and its layers repaint, and the
 // movement ticks.
 class PaintMeter : public QObject {
@@ -67,15 +92,203 @@ protected:
     }
 };
 
-struct Background {
+// The moments at which the photo box first paints each new photo.
+class ChangeMeter : public QObject {
+public:
+    explicit ChangeMeter(saver::frmSaver& window) : window_(window) {
+        window.IMGPhoto->installEventFilter(this);
+        clock_.start();
+    }
+    std::vector<double> seconds;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint && window_.PhotoIndex != shown_) {
+            shown_ = window_.PhotoIndex;
+            seconds.push_back(clock_.nsecsElapsed() / 1e9);
+        }
+        return false;
+    }
+
+private:
+    saver::frmSaver& window_;
+    QElapsedTimer clock_;
+    int shown_ = 0;
+};
+
+struct Case {
+    const char* key;
     const char* name;
-    std::int16_t backgroundsOn, kind, tile;
+    std::int16_t mode, backgroundsOn, kind, tile;
+};
+
+// The display cases: floating over each background, and centred over tiles.
+const Case kCases[] = {
+    {"trails", "floating, tiles with trails", core::Floating, 1, 0, 4},
+    {"black", "floating, black", core::Floating, 0, 0, 4},
+    {"colour", "floating, plain colour", core::Floating, 1, 0, 13},
+    {"stars", "floating, starfield", core::Floating, 1, 1, 4},
+    {"centred", "centred, between changes", core::Centered, 1, 0, 4},
+};
+
+core::SaverSettings SettingsFor(const Case& c) {
+    core::SaverSettings s; // transitions on, as a new settings file has them
+    s.DisplayMode = c.mode;
+    s.FloatSpeed = 20;
+    // The floating cases see a photo change every 10 s; the centred one none.
+    s.PhotoSeconds = c.mode == core::Centered ? 3600 : 10;
+    s.BackgroundsOn = c.backgroundsOn;
+    s.BackgroundKind = c.kind;
+    s.TileNumber = c.tile;
+    return s;
+}
+
+struct Figures {
+    std::vector<double> ticks, ours, x, pixels;
+};
+
+// Median and range of a list of figures, as "median [least-most]".
+std::string Spread(std::vector<double> v, const char* format) {
+    if (v.empty()) return "-";
+    std::sort(v.begin(), v.end());
+    char median[32], low[32], high[32];
+    std::snprintf(median, sizeof median, format, v[v.size() / 2]);
+    if (v.size() == 1) return median;
+    std::snprintf(low, sizeof low, format, v.front());
+    std::snprintf(high, sizeof high, format, v.back());
+    return std::string(median) + " [" + low + "-" + high + "]";
+}
+
+class Bench {
+public:
+    Bench(QApplication& app, const QString& work, qint64 xvfbPid)
+        : app_(app), work_(work), xvfbPid_(xvfbPid) {}
+
+    bool LoadSession(core::Session& session) {
+        const std::string dir = work_.toStdString();
+        if (auto fatal = core::LoadStartup({dir, dir}, session)) {
+            std::cerr << "saver: " << *fatal << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // Runs the event loop until the time is up or done() holds.
+    void RunFor(int ms, const std::function<bool()>& done = {}) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms && !(done && done()))
+            app_.processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+
+    void MeasureCpu(const Case& c, int seconds, Figures& figures) {
+        core::SoundCues cues([] { return std::unique_ptr<core::SoundDevice>(); });
+        core::SeededRandom random(1);
+        core::SystemClock clock;
+        core::Session session(cues, random, clock);
+        if (!LoadSession(session)) return;
+        session.settings = SettingsFor(c);
+        saver::frmSaver window(session);
+        PaintMeter meter(window);
+        if (c.mode == core::Centered)
+            window.StartCentred();
+        else
+            window.StartFloating();
+        // The window settles and the first photo's transition ends.
+        RunFor(500);
+        RunFor(5000, [&] { return !window.IMGPhoto->EffectRunning(); });
+        RunFor(200);
+        meter.pixels = meter.ticks = 0;
+        const double cpu0 = ProcessCpuSeconds(), xcpu0 = OtherCpuSeconds(xvfbPid_);
+        QElapsedTimer wall;
+        wall.start();
+        QEventLoop loop;
+        QTimer::singleShot(seconds * 1000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const double elapsed = wall.nsecsElapsed() / 1e9;
+        const double ticks = double(meter.ticks);
+        figures.ticks.push_back(ticks / elapsed);
+        figures.ours.push_back(100 * (ProcessCpuSeconds() - cpu0) / elapsed);
+        figures.x.push_back(100 * (OtherCpuSeconds(xvfbPid_) - xcpu0) / elapsed);
+        figures.pixels.push_back(c.mode == core::Centered ? 0
+                                 : ticks > 0              ? meter.pixels / ticks
+                                                          : 0.0);
+        window.hide();
+    }
+
+    // The photo changes of a centred saver at PhotoSeconds 1: the time from
+    // the first photo to the 50th change, and the shortest and longest gap.
+    bool MeasureChanges(double& total, double& shortest, double& longest) {
+        constexpr int kChanges = 50;
+        core::SoundCues cues([] { return std::unique_ptr<core::SoundDevice>(); });
+        core::SeededRandom random(1);
+        core::SystemClock clock;
+        core::Session session(cues, random, clock);
+        if (!LoadSession(session)) return false;
+        session.settings = SettingsFor(kCases[4]);
+        session.settings.PhotoSeconds = 1;
+        saver::frmSaver window(session);
+        ChangeMeter meter(window);
+        window.StartCentred();
+        // The first photo shows once the window is on the screen; the changes
+        // are counted from the first change that the photo timer makes.
+        RunFor((kChanges + 10) * 1000, [&] { return meter.seconds.size() > kChanges + 1; });
+        window.hide();
+        if (meter.seconds.size() <= kChanges + 1) return false;
+        total = meter.seconds[kChanges + 1] - meter.seconds[1];
+        shortest = 1e9;
+        longest = 0;
+        for (int i = 2; i <= kChanges + 1; ++i) {
+            const double gap = meter.seconds[i] - meter.seconds[i - 1];
+            shortest = std::min(shortest, gap);
+            longest = std::max(longest, gap);
+        }
+        return true;
+    }
+
+    // Runs the real program in a display case for a few seconds with a photo
+    // change every second, and gives its peak resident memory (MiB).
+    double MeasureMemory(const Case& c) {
+        core::SaverSettings settings = SettingsFor(c);
+        settings.PhotoSeconds = 1;
+        core::WriteSettings(work_.toStdString(), settings);
+        const QString tessera = QCoreApplication::applicationDirPath() + "/../tessera";
+        QProcess saver;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("QT_NO_GLIB"); // tessera sets it itself
+        env.insert("XDG_RUNTIME_DIR", work_ + "/run");
+        saver.setProcessEnvironment(env);
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start(tessera, {"/s"});
+        if (!saver.waitForStarted()) return 0;
+        QThread::msleep(4000);
+        const double peak = StatusMiB(saver.processId(), "VmHWM");
+        saver.terminate();
+        if (!saver.waitForFinished(10000)) saver.kill();
+        saver.waitForFinished();
+        return peak;
+    }
+
+private:
+    QApplication& app_;
+    QString work_;
+    qint64 xvfbPid_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 12;
+    int seconds = 12, runs = 1;
+    std::set<std::string> chosen;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "-s") && i + 1 < argc)
+            seconds = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "-r") && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else
+            chosen.insert(argv[i]);
+    }
+    const auto wanted = [&](const char* key) { return chosen.empty() || chosen.count(key); };
     QTemporaryDir work;
 
     // A private X server of the size the figures are for.
@@ -90,6 +303,9 @@ int main(int argc, char** argv) {
     qputenv("QT_NO_GLIB", "1"); // as tessera itself runs
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
     qputenv("TESSERA_PROGDIR", work.path().toUtf8());
+    QDir(work.path()).mkpath("run");
+    QFile::setPermissions(work.path() + "/run",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess::execute("sh", {"-c", "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit; "
                                    "sleep 0.1; done"});
 
@@ -99,56 +315,52 @@ int main(int argc, char** argv) {
     options.demoCount = 8;
     options.target = (work.path() + "/install").toStdString();
     if (install::RunInstaller(options, std::cerr) != 0) return 1;
+    Bench bench(app, work.path(), xvfb.processId());
 
-    const Background backgrounds[] = {
-        {"tiles with trails", 1, 0, 4},
-        {"plain colour", 1, 0, 13},
-        {"starfield", 1, 1, 4},
-    };
-    std::printf("floating saver, 1920 x 1080, %d s each, FloatSpeed 20, photo changes every 10 s\n",
-                seconds);
-    std::printf("%-18s %10s %14s %14s %16s\n", "background", "ticks/s", "CPU % (ours)",
-                "CPU % (Xvfb)", "pixels/tick");
-    for (const Background& b : backgrounds) {
-        core::SoundCues cues([] { return std::unique_ptr<core::SoundDevice>(); });
-        core::SeededRandom random(1);
-        core::SystemClock clock;
-        core::Session session(cues, random, clock);
-        if (auto fatal = core::LoadStartup({work.path().toStdString(), work.path().toStdString()},
-                                           session)) {
-            std::cerr << "saver: " << *fatal << "\n";
-            return 1;
+    std::printf("saver on 1920 x 1080 Xvfb, %d s a case, %d run(s): median [range]\n", seconds,
+                runs);
+    std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
+                "20 with a photo change every 10 s, centred without one\n");
+    std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)", "CPU % (Xvfb)",
+                "pixels/tick");
+    for (const Case& c : kCases) {
+        if (!wanted(c.key)) continue;
+        Figures f;
+        for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, f);
+        std::printf("%-28s %18s %22s %22s %22s\n", c.name, Spread(f.ticks, "%.1f").c_str(),
+                    Spread(f.ours, "%.2f").c_str(), Spread(f.x, "%.2f").c_str(),
+                    Spread(f.pixels, "%.0f").c_str());
+        std::fflush(stdout);
+    }
+    if (wanted("changes")) {
+        std::vector<double> totals, shortest, longest;
+        for (int run = 0; run < runs; ++run) {
+            double t = 0, s = 0, l = 0;
+            if (!bench.MeasureChanges(t, s, l)) {
+                std::printf("50 photo changes: fewer changes than that within 60 s\n");
+                break;
+            }
+            totals.push_back(t);
+            shortest.push_back(s);
+            longest.push_back(l);
         }
-        core::SaverSettings& settings = session.settings;
-        settings.DisplayMode = core::Floating;
-        settings.FloatSpeed = 20;
-        settings.PhotoSeconds = 10;
-        settings.BackgroundsOn = b.backgroundsOn;
-        settings.BackgroundKind = b.kind;
-        settings.TileNumber = b.tile;
-
-        saver::frmSaver window(session);
-        PaintMeter meter(window);
-        window.StartFloating();
-        // Let the window settle before measuring.
-        QElapsedTimer settle;
-        settle.start();
-        while (settle.elapsed() < 500) app.processEvents(QEventLoop::WaitForMoreEvents, 50);
-
-        meter.pixels = meter.ticks = 0;
-        const double cpu0 = ProcessCpuSeconds(), xcpu0 = OtherCpuSeconds(xvfb.processId());
-        QElapsedTimer wall;
-        wall.start();
-        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-        app.exec();
-        const double elapsed = wall.nsecsElapsed() / 1e9;
-        const double cpu = ProcessCpuSeconds() - cpu0;
-        const double xcpu = OtherCpuSeconds(xvfb.processId()) - xcpu0;
-        const double ticks = double(meter.ticks);
-        std::printf("%-18s %10.1f %14.2f %14.2f %16.0f\n", b.name, ticks / elapsed,
-                    100 * cpu / elapsed, 100 * xcpu / elapsed,
-                    ticks > 0 ? meter.pixels / ticks : 0.0);
-        window.hide();
+        std::vector<double> off;
+        for (double t : totals) off.push_back(100 * (t / 50 - 1));
+        std::printf("50 photo changes at PhotoSeconds 1, centred: %s s (%s %% off 50 s), gaps "
+                    "%s to %s s\n",
+                    Spread(totals, "%.3f").c_str(), Spread(off, "%+.3f").c_str(),
+                    Spread(shortest, "%.3f").c_str(), Spread(longest, "%.3f").c_str());
+        std::fflush(stdout);
+    }
+    if (wanted("memory")) {
+        std::printf(
+            "peak resident memory of tessera /s (MiB), 4 s with a photo change a second:\n");
+        for (const Case& c : kCases) {
+            std::vector<double> peaks;
+            for (int run = 0; run < runs; ++run) peaks.push_back(bench.MeasureMemory(c));
+            std::printf("  %-28s %s\n", c.name, Spread(peaks, "%.1f").c_str());
+            std::fflush(stdout);
+        }
     }
     const QSize box = ui::PixelSize(core::kPhotoBoxSize);
     std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(), box.height(),

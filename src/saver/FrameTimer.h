@@ -1,10 +1,10 @@
 #pragma once
 // A timer that ticks once per displayed frame: the design's 1 ms timers mean
 // "as often as the display allows", so the tick follows the screen's refresh
-// rate (60 per second on most screens), never faster.
-#include <QElapsedTimer>
+// rate (60 per second on most screens), never faster. Running frame timers
+// of the same rate tick together, from one clock, so that the program wakes
+// once per frame however many of them run.
 #include <QObject>
-#include <QTimer>
 
 namespace saver {
 
@@ -12,6 +12,7 @@ class FrameTimer : public QObject {
     Q_OBJECT
 public:
     explicit FrameTimer(QObject* parent = nullptr);
+    ~FrameTimer() override;
 
     void Start();
     void Stop();
@@ -23,13 +24,9 @@ signals:
     void Tick();
 
 private:
-    void Fire();
-    void ScheduleNext(qint64 now);
+    friend class FrameClock;
 
-    QTimer timer_;
-    QElapsedTimer clock_;
     qint64 frameNs_ = 16'666'667;
-    qint64 nextNs_ = 0;
     bool active_ = false;
 };
 

@@ -91,6 +91,19 @@ private:
     QWidget& scene_;
 };
 
+// Drops the window system's notices that a window has moved. The window's
+// place is the widget's own, set by the program; and for each notice Qt asks
+// the X server, and waits for its answers, where the window-manager frame
+// around the window is, which a window inside another never has: at one move
+// per displayed frame, a fifth of the saver's time.
+class DropMoveNotices : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Move; }
+};
+
 struct Host {
     QPointer<QWindow> window;
     QSize device;
@@ -218,9 +231,47 @@ std::vector<QWidget*> ShowSaverWindow(QWidget& root) {
     return covers;
 }
 
+void GiveWindowOfItsOwn(QWidget& child) {
+    QWidget* parent = child.parentWidget();
+    if (!parent || child.isWindow() || !parent->windowHandle()) return;
+    const QRect at = child.geometry();
+    const bool shown = !child.isHidden();
+    child.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    child.winId();
+    QWindow* window = child.windowHandle();
+    window->setParent(parent->windowHandle());
+    window->installEventFilter(new DropMoveNotices(&child));
+    // Qt waits for the X server's answer after each move of a window inside
+    // another, unless the window belongs to a top-level window: it belongs to
+    // the top-level window that holds the parent.
+    QWindow* top = parent->windowHandle();
+    while (top->parent()) top = top->parent();
+    window->setTransientParent(top);
+    child.setGeometry(at);
+    if (shown) child.show();
+}
+
 void KeepInsideBackdrop(QWidget& window) {
     if (!host.window || !window.parentWidget()) return;
     window.setWindowFlags(Qt::Widget);
+}
+
+QRect DeviceRect(const QRect& logical, qreal ratio) {
+    return QRectF(logical.left() * ratio, logical.top() * ratio, logical.width() * ratio,
+                  logical.height() * ratio)
+        .toAlignedRect();
+}
+
+QRect LogicalRect(const QRect& device, qreal ratio) {
+    const int left = int(std::floor(device.left() / ratio));
+    const int top = int(std::floor(device.top() / ratio));
+    const int right = int(std::ceil((device.right() + 1) / ratio));
+    const int bottom = int(std::ceil((device.bottom() + 1) / ratio));
+    return {left, top, right - left, bottom - top};
+}
+
+void PaintDevicePixels(QPainter& painter, qreal ratio) {
+    painter.scale(1 / ratio, 1 / ratio);
 }
 
 void KeepImageWorkOnOneThread() {

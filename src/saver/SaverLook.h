@@ -6,6 +6,8 @@
 #include "core/Settings.h"
 
 #include <QColor>
+#include <QPainter>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 #include <QWindow>
@@ -48,10 +50,27 @@ std::vector<QWidget*> ShowSaverWindow(QWidget& root);
 // the host too. Over the screens it stays a window of its own.
 void KeepInsideBackdrop(QWidget& window);
 
-// Qt splits large image copies, the photo's move among them, across its global
-// thread pool. At one move per displayed frame, waking the pool's threads
-// costs more than the copy itself (about half the saver's CPU time), so the
-// saver keeps that work on one thread.
+// Makes a child widget shown on the screen a window of its own inside its
+// parent's window, at the same place: the window system then moves its
+// pixels itself when it moves, and the parent's pixels under it stay in the
+// parent's window, so that neither is sent again. For a box that moves at
+// every displayed frame. Place it with setGeometry from then on: move()
+// places a window's frame, which Qt looks for at the X server.
+void GiveWindowOfItsOwn(QWidget& child);
+
+// The device pixels that a rectangle of logical pixels covers, and the
+// logical pixels that cover a rectangle of device pixels.
+QRect DeviceRect(const QRect& logical, qreal ratio);
+QRect LogicalRect(const QRect& device, qreal ratio);
+// From now on the painter of a widget works in the device's own pixels:
+// an image drawn there one to one is copied, not scaled.
+void PaintDevicePixels(QPainter& painter, qreal ratio);
+
+// Qt splits large image work (scaling, and drawing through a clip of many
+// rows) across its global thread pool. At one change per displayed frame,
+// waking the pool's threads costs more than the work itself, so the saver
+// keeps the pool to one thread; its windows draw what changes as plain
+// copies under a rectangular clip (PaintDevicePixels), which Qt does not split.
 void KeepImageWorkOnOneThread();
 
 } // namespace saver

@@ -1,11 +1,17 @@
 #include "saver/TileLayer.h"
 
+#include "saver/SaverLook.h"
+
 #include <QPaintEvent>
 #include <QPainter>
-#include <cmath>
-#include <cstring>
 
 namespace saver {
+
+namespace {
+// Trails waiting for a window that is not painted now (not mapped): past
+// this many, the oldest go, so that waiting costs no more than a little memory.
+constexpr std::size_t kMostWaitingTrails = 512;
+} // namespace
 
 TileLayer::TileLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,70 +20,123 @@ TileLayer::TileLayer(QWidget* parent) : QWidget(parent) {
 
 bool TileLayer::SetTilePicture(const QImage& tile) {
     tile_ = tile.convertToFormat(QImage::Format_RGB32);
-    FillFromTile();
+    tiles_ = tile_.isNull() ? QPixmap() : QPixmap::fromImage(tile_);
+    MakePicture();
     update();
     return !tile_.isNull();
 }
 
-namespace {
-// The surface pixels of a rectangle in logical pixels.
-QRect DeviceRect(const QRect& r, qreal ratio) {
-    return QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio)
-        .toAlignedRect();
+void TileLayer::SetAutoRedraw(bool on) {
+    autoRedraw_ = on;
+    MakePicture();
 }
-} // namespace
 
-void TileLayer::FillFromTile() {
-    // One surface pixel for each screen pixel, so that the trails keep the
-    // photo as sharp as the screen shows it; the tile's own pixels are
-    // repeated at their logical size.
+bool TileLayer::KeepsPicture() const {
+    return !autoRedraw_ && window()->testAttribute(Qt::WA_DontShowOnScreen);
+}
+
+void TileLayer::MakePicture() {
+    trails_.clear();
+    if (!KeepsPicture()) {
+        picture_ = QImage();
+        return;
+    }
+    // One picture pixel for each device pixel, so that the trails keep the
+    // photo as sharp as the screen would show it.
     const qreal ratio = devicePixelRatioF();
-    surface_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-    surface_.setDevicePixelRatio(ratio);
-    surface_.fill(Qt::black);
-    if (tile_.isNull() || surface_.isNull()) return;
-    QPainter painter(&surface_);
-    painter.drawTiledPixmap(QRect(QPoint(0, 0), size()), QPixmap::fromImage(tile_));
+    picture_ = QImage(DeviceRect(rect(), ratio).size(), QImage::Format_RGB32);
+    picture_.fill(Qt::black);
+    if (tiles_.isNull() || picture_.isNull()) return;
+    QPainter painter(&picture_);
+    painter.scale(ratio, ratio);
+    DrawTiles(painter, rect());
+}
+
+void TileLayer::DrawTiles(QPainter& painter, const QRect& area) const {
+    // The tile's own pixels are repeated at their logical size from the
+    // layer's top-left corner.
+    if (tiles_.isNull())
+        painter.fillRect(area, Qt::black);
+    else
+        painter.drawTiledPixmap(area, tiles_, area.topLeft());
 }
 
 QImage TileLayer::Piece(const QRect& rect) const {
-    const qreal ratio = surface_.devicePixelRatio();
-    QImage piece = surface_.copy(DeviceRect(rect, ratio));
+    const qreal ratio = devicePixelRatioF();
+    QImage piece(DeviceRect(rect, ratio).size(), QImage::Format_RGB32);
     piece.setDevicePixelRatio(ratio);
+    QPainter painter(&piece);
+    painter.translate(-rect.topLeft());
+    DrawTiles(painter, rect);
     return piece;
 }
 
 void TileLayer::resizeEvent(QResizeEvent*) {
-    FillFromTile();
+    MakePicture();
 }
 
 void TileLayer::KeepTrail(const QImage& picture, const QRect& rect, const QRegion& uncovered) {
-    if (autoRedraw_ || surface_.isNull() || picture.isNull()) return;
-    const qreal ratio = surface_.devicePixelRatio();
+    if (autoRedraw_ || picture.isNull() || uncovered.isEmpty()) return;
+    const qreal ratio = devicePixelRatioF();
     const QRect at = DeviceRect(rect, ratio);
-    if (picture.format() != surface_.format() || picture.size() != at.size() ||
-        ratio != std::floor(ratio)) {
-        QPainter painter(&surface_);
-        painter.setClipRegion(uncovered);
-        painter.drawImage(rect, picture);
+    // The photo's frame has the screen's pixels; any other picture is drawn
+    // at the photo's place as it would be shown there.
+    QImage source = picture.format() == QImage::Format_RGB32
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_RGB32);
+    if (source.size() != at.size()) source = source.scaled(at.size());
+    const QRect bounds = DeviceRect(this->rect(), ratio);
+    for (const QRect& strip : uncovered) {
+        const QRect r = DeviceRect(strip, ratio).intersected(at).intersected(bounds);
+        if (r.isEmpty()) continue;
+        QImage pixels = source.copy(r.translated(-at.topLeft()));
+        pixels.setDevicePixelRatio(1);
+        trails_.push_back({std::move(pixels), r});
+    }
+    if (trails_.size() > kMostWaitingTrails)
+        trails_.erase(trails_.begin(), trails_.end() - kMostWaitingTrails);
+    if (!picture_.isNull()) {
+        QPainter painter(&picture_);
+        for (const Trail& t : trails_) painter.drawImage(t.at.topLeft(), t.pixels);
+        trails_.clear();
+        update(uncovered);
         return;
     }
-    // The usual case, once per movement tick: copy the uncovered rows straight
-    // from the photo's picture, which has the surface's pixels.
-    for (const QRect& strip : uncovered) {
-        const QRect r = DeviceRect(strip, ratio).intersected(surface_.rect()).intersected(at);
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::memcpy(surface_.scanLine(y) + r.left() * 4,
-                        picture.constScanLine(y - at.top()) + (r.left() - at.left()) * 4,
-                        std::size_t(r.width()) * 4);
-    }
+    // Drawn with the next paint of the window, which comes before the window
+    // system's request to show the place again: Qt paints what is waiting
+    // before it shows anything. Until then the screen still shows the photo
+    // there, as the trail.
+    update(uncovered);
 }
 
 void TileLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal ratio = surface_.devicePixelRatio();
-    for (const QRect& r : event->region())
-        painter.drawImage(QRectF(r), surface_, QRectF(DeviceRect(r, ratio)));
+    const qreal ratio = devicePixelRatioF();
+    if (!picture_.isNull()) {
+        for (const QRect& r : event->region())
+            painter.drawImage(QRectF(r), picture_, QRectF(DeviceRect(r, ratio)));
+        return;
+    }
+    // The tiles go down afresh where the layer repaints itself, and where
+    // the whole layer is painted (shown, resized); elsewhere the screen keeps
+    // the trails, and only new ones are drawn.
+    if (autoRedraw_ || QRegion(rect()).subtracted(event->region()).isEmpty()) {
+        for (const QRect& r : event->region()) {
+            painter.setClipRect(r);
+            DrawTiles(painter, r);
+        }
+    }
+    PaintDevicePixels(painter, ratio);
+    std::vector<Trail> later;
+    for (Trail& t : trails_) {
+        if (!event->region().intersects(LogicalRect(t.at, ratio))) {
+            later.push_back(std::move(t));
+            continue;
+        }
+        painter.setClipRect(t.at);
+        painter.drawImage(QRectF(t.at), t.pixels, QRectF(t.pixels.rect()));
+    }
+    trails_ = std::move(later);
 }
 
 } // namespace saver

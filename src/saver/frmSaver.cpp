@@ -17,6 +17,9 @@ namespace {
 // The slowest of the panel's float speeds, for a stored speed that would
 // not move the photo forward.
 constexpr std::int16_t kSlowestFloatSpeed = 5;
+// Stars waiting for a window that is not painted now (not mapped): past
+// this many, the oldest go.
+constexpr std::size_t kMostWaitingStars = 4096;
 } // namespace
 
 frmSaver::frmSaver(core::Session& session, QWidget* parent)
@@ -34,12 +37,13 @@ frmSaver::frmSaver(core::Session& session, QWidget* parent)
     QPalette black = IMGPhoto->palette();
     black.setColor(QPalette::Window, Qt::black);
     IMGPhoto->setPalette(black);
-    // The photo covers its box: Qt then moves it by copying what is on the
-    // screen and repaints only what the move uncovers.
-    IMGPhoto->setAttribute(Qt::WA_OpaquePaintEvent);
+    IMGPhoto->setAttribute(Qt::WA_OpaquePaintEvent); // the photo covers its box
     IMGPhoto->resize(ui::PixelSize(core::kPhotoBoxSize));
 
     timerAnimate = new QTimer(this);
+    // Each change keeps to its time from the first one (start + n x interval)
+    // instead of drifting by the timer's slack at every change.
+    timerAnimate->setTimerType(Qt::PreciseTimer);
     timerMover = new FrameTimer(this);
     timerBG = new FrameTimer(this);
     connect(timerAnimate, &QTimer::timeout, this, &frmSaver::NextPhoto);
@@ -61,7 +65,10 @@ core::TwipsSize frmSaver::WindowTwips() const {
 void frmSaver::ShowFullScreen() {
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(*this)) exit_.Watch(cover);
-    MakeSurface();
+    if (testAttribute(Qt::WA_DontShowOnScreen))
+        MakeSurface();
+    else
+        GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
     // Inside XScreenSaver's window the keyboard is XScreenSaver's.
     if (!InsideHostWindow()) grabKeyboard();
@@ -70,23 +77,21 @@ void frmSaver::ShowFullScreen() {
 void frmSaver::MakeSurface() {
     // The surface has a pixel for each pixel of the screen, so that stars
     // lie at the screen's own resolution.
-    const qreal ratio = devicePixelRatioF();
-    surface_ = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-    surface_.setDevicePixelRatio(ratio);
+    surface_ = QImage(DeviceRect(rect(), devicePixelRatioF()).size(), QImage::Format_RGB32);
     surface_.fill(background_);
 }
 
 void frmSaver::PlaceCentredPhoto() {
     const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), core::kPhotoBoxSize);
-    IMGPhoto->move(ui::Px(place.left), ui::Px(place.top));
+    PlacePhoto({ui::Px(place.left), ui::Px(place.top)});
 }
 
 void frmSaver::resizeEvent(QResizeEvent*) {
     // Only a window already shown follows a new size (XScreenSaver's window
     // can change size): a new surface, the tiles over all of it, and the
     // centred photo in its middle again.
-    if (surface_.isNull()) return;
-    MakeSurface();
+    if (!isVisible()) return;
+    if (!surface_.isNull()) MakeSurface();
     if (fxTile->isVisibleTo(this)) fxTile->setGeometry(rect());
     if (session_.settings.DisplayMode == core::Centered) PlaceCentredPhoto();
     update();
@@ -109,7 +114,7 @@ void frmSaver::StartFloating() {
     floating.left = 1;
     floating.top = 1;
     floating.FloatDirection = 1;
-    IMGPhoto->move(ui::Px(floating.left), ui::Px(floating.top));
+    PlacePhoto({ui::Px(floating.left), ui::Px(floating.top)});
     ShowFullScreen();
     SetUpBackground(true);
     NextPhoto();
@@ -147,6 +152,7 @@ void frmSaver::SetUpBackground(bool floatingMode) {
 
 void frmSaver::SetBackgroundColour(const QColor& colour) {
     background_ = colour;
+    stars_.clear();
     if (!surface_.isNull()) surface_.fill(colour);
     repaint();
 }
@@ -187,42 +193,58 @@ void frmSaver::MoveBoxTo(QPoint pixels) {
     // Trails: the tile layer keeps the photo's image where the move uncovers it.
     if (fxTile->isVisible() && !fxTile->AutoRedraw())
         fxTile->KeepTrail(IMGPhoto->Frame(), old, QRegion(old).subtracted(moved));
-    IMGPhoto->move(pixels);
+    PlacePhoto(pixels);
+}
+
+void frmSaver::PlacePhoto(QPoint pixels) {
+    IMGPhoto->setGeometry(QRect(pixels, IMGPhoto->size()));
 }
 
 void frmSaver::DrawStar() {
-    if (surface_.isNull()) return;
+    if (!isVisible()) return;
     const int red = int(std::lround(255 * session_.random.Fraction()));
     const int green = int(std::lround(255 * session_.random.Fraction()));
     const int blue = int(std::lround(255 * session_.random.Fraction()));
     const double x = session_.random.Fraction() * width() * ui::kTwipsPerPixel;
     const double y = session_.random.Fraction() * height() * ui::kTwipsPerPixel;
     // A star is one logical pixel, placed to the screen's own pixel.
-    const qreal ratio = surface_.devicePixelRatio();
+    const qreal ratio = devicePixelRatioF();
     const int px = int(x / ui::kTwipsPerPixel * ratio), py = int(y / ui::kTwipsPerPixel * ratio);
     const int side = std::max(1, int(std::lround(ratio)));
-    const QRect star = QRect(px, py, side, side).intersected(surface_.rect());
-    for (int sy = star.top(); sy <= star.bottom(); ++sy)
-        for (int sx = star.left(); sx <= star.right(); ++sx)
-            surface_.setPixel(sx, sy, qRgb(red, green, blue));
+    const QRect star = QRect(px, py, side, side).intersected(DeviceRect(rect(), ratio));
+    if (star.isEmpty()) return;
+    const QRgb colour = qRgb(red, green, blue);
+    if (!surface_.isNull()) {
+        for (int sy = star.top(); sy <= star.bottom(); ++sy)
+            for (int sx = star.left(); sx <= star.right(); ++sx) surface_.setPixel(sx, sy, colour);
+    } else {
+        if (stars_.size() >= kMostWaitingStars) stars_.erase(stars_.begin());
+        stars_.push_back({star, colour});
+    }
     update(LogicalRect(star, ratio));
-}
-
-QRect frmSaver::LogicalRect(const QRect& device, qreal ratio) {
-    const int left = int(std::floor(device.left() / ratio));
-    const int top = int(std::floor(device.top() / ratio));
-    const int right = int(std::ceil((device.right() + 1) / ratio));
-    const int bottom = int(std::ceil((device.bottom() + 1) / ratio));
-    return {left, top, right - left, bottom - top};
 }
 
 void frmSaver::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const qreal ratio = surface_.devicePixelRatio();
-    for (const QRect& r : event->region())
-        painter.drawImage(
-            QRectF(r), surface_,
-            QRectF(r.left() * ratio, r.top() * ratio, r.width() * ratio, r.height() * ratio));
+    const qreal ratio = devicePixelRatioF();
+    if (!surface_.isNull()) {
+        for (const QRect& r : event->region())
+            painter.drawImage(QRectF(r), surface_, QRectF(DeviceRect(r, ratio)));
+        return;
+    }
+    PaintDevicePixels(painter, ratio);
+    // Painted whole, the window is its colour afresh; otherwise its pixels
+    // keep the stars, and only new ones are drawn.
+    if (QRegion(rect()).subtracted(event->region()).isEmpty())
+        painter.fillRect(DeviceRect(rect(), ratio), background_);
+    std::vector<Star> later;
+    for (const Star& star : stars_) {
+        if (event->region().intersects(LogicalRect(star.at, ratio)))
+            painter.fillRect(star.at, QColor::fromRgb(star.colour));
+        else
+            later.push_back(star);
+    }
+    stars_ = std::move(later);
 }
 
 } // namespace saver

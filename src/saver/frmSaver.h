@@ -3,6 +3,13 @@
 // window over the whole primary screen (or inside XScreenSaver's window) with,
 // from back to front, its surface (background colour and stars), the tile
 // layer and the photo box.
+//
+// On the screen the photo box is a window of its own inside the saver
+// window, and the saver window's own pixels are the surface: it draws only
+// what changes (a star), or all of it when it is painted whole (shown,
+// resized, a new colour). A window not on the screen but drawn into other
+// pictures (the scaled-down view in a small host) keeps a picture of its
+// surface instead, with the photo box drawn as part of it.
 #include "core/Motion.h"
 #include "core/Session.h"
 #include "saver/ExitOnInput.h"
@@ -13,6 +20,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 namespace saver {
 
@@ -43,7 +51,6 @@ public:
 
     int PhotoIndex = 0;
     core::FloatState floating;
-    const QImage& Surface() const { return surface_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,16 +61,22 @@ private:
     void ShowFullScreen();
     void MakeSurface();
     void PlaceCentredPhoto();
-    // The logical pixels that cover a rectangle of surface pixels.
-    static QRect LogicalRect(const QRect& device, qreal ratio);
     void SetUpBackground(bool floatingMode);
     void MoveBoxTo(QPoint pixels);
+    // The photo box's top-left corner, in the window (see GiveWindowOfItsOwn).
+    void PlacePhoto(QPoint pixels);
     core::TwipsSize WindowTwips() const;
     int PhotoInterval() const;
 
     core::Session& session_;
     ExitOnInput exit_;
-    QImage surface_;
+    // A star not drawn yet, in device pixels.
+    struct Star {
+        QRect at;
+        QRgb colour;
+    };
+    QImage surface_; // only for a window not on the screen
+    std::vector<Star> stars_;
     QColor background_ = Qt::black;
 };
 

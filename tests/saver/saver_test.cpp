@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <csignal>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -66,6 +67,13 @@ protected:
     static QRgb PhotoColour(int i) { return QColor::fromHsv(i * 100, 255, 255).rgb(); }
     std::string Install() const { return dir.path().toStdString() + "/"; }
     QRgb PhotoPixel() const { return window->IMGPhoto->Frame().pixel(140, 200); }
+    // What the saver window itself shows on the screen, once painted: its
+    // surface and the tile layer (the photo box is a window of its own).
+    QImage Shown() const {
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        QCoreApplication::processEvents();
+        return window->screen()->grabWindow(window->winId()).toImage();
+    }
 
     saver::frmSaver* Start() {
         window = saver::StartSaver(state);
@@ -150,6 +158,29 @@ TEST_F(SaverTest, PhotoIntervalFollowsPhotoSecondsButNeverSpins) {
     }
 }
 
+// Each change keeps to its time counted from the first change (start + n x
+// interval): a late change, or the timer's slack, does not push the later
+// ones back.
+TEST_F(SaverTest, PhotoChangesKeepToTheirTimes) {
+    state.settings.DisplayMode = core::Centered;
+    state.settings.PhotoSeconds = 1;
+    ASSERT_NE(Start(), nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> changes;
+    int shown = window->PhotoIndex;
+    while (changes.size() < 4 && clock.elapsed() < 10000) {
+        QTest::qWait(2);
+        if (window->PhotoIndex == shown) continue;
+        shown = window->PhotoIndex;
+        changes.push_back(clock.elapsed());
+        if (changes.size() == 1) QThread::msleep(300); // a slow moment after the first
+    }
+    ASSERT_EQ(changes.size(), 4u);
+    for (std::size_t k = 1; k < changes.size(); ++k)
+        EXPECT_NEAR(double(changes[k] - changes[0]), 1000.0 * double(k), 60) << k;
+}
+
 TEST_F(SaverTest, WithoutTransitionsTheEffectStaysNone) {
     state.settings.DisplayMode = core::Floating;
     ASSERT_NE(Start(), nullptr);
@@ -186,13 +217,13 @@ TEST_F(SaverTest, BackgroundSetUp) {
         delete window;
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(window->fxTile->isVisible(), c.tiles);
-        if (c.tiles) {
-            EXPECT_EQ(window->fxTile->geometry(), window->rect());
-            EXPECT_EQ(window->fxTile->Surface().pixelColor(5, 5), QColor(10, 200, 30));
-        }
+        if (c.tiles) EXPECT_EQ(window->fxTile->geometry(), window->rect());
         EXPECT_EQ(c.tiles && !window->fxTile->AutoRedraw(), c.trails);
         EXPECT_EQ(window->timerBG->IsActive(), c.stars);
-        EXPECT_EQ(window->Surface().pixelColor(0, 0), c.surface);
+        if (c.stars) window->timerBG->Stop(); // the corner stays starless
+        const QImage shown = Shown();
+        const QPoint corner(window->width() - 3, window->height() - 3);
+        EXPECT_EQ(shown.pixelColor(corner), c.tiles ? QColor(10, 200, 30) : c.surface);
     }
 }
 
@@ -202,11 +233,21 @@ TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(window->timerMover->IsActive());
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     for (int i = 0; i < 30; ++i) window->MovementTick();
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint(60, 60));
-    // The tiles where the photo was now show the photo's earlier image.
-    EXPECT_EQ(window->fxTile->Surface().pixel(5, 5), PhotoColour(1));
-    EXPECT_EQ(window->fxTile->Surface().pixelColor(window->width() - 5, 5), QColor(10, 200, 30));
+    // The tiles where the photo was now show the photo's earlier image, also
+    // after a part of the layer is painted again.
+    window->fxTile->update(0, 0, 20, 20);
+    QImage shown = Shown();
+    EXPECT_EQ(shown.pixel(5, 5), PhotoColour(1));
+    EXPECT_EQ(shown.pixel(59, 300), PhotoColour(1));
+    EXPECT_EQ(shown.pixelColor(window->width() - 5, 5), QColor(10, 200, 30));
+    // Under the photo the layer still has its tiles.
+    EXPECT_EQ(shown.pixelColor(100, 100), QColor(10, 200, 30));
+    // Painted whole (as when shown again), the layer lays its tiles afresh.
+    window->fxTile->repaint();
+    EXPECT_EQ(Shown().pixelColor(5, 5), QColor(10, 200, 30));
 
     delete window;
     state.settings.BackgroundsOn = 0;
@@ -215,7 +256,7 @@ TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
     EXPECT_FALSE(window->timerBG->IsActive());
     auto coloured = [this] {
         int n = 0;
-        const QImage& s = window->Surface();
+        const QImage s = Shown();
         for (int y = 0; y < s.height(); ++y)
             for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) != qRgb(0, 0, 0);
         return n;
@@ -471,14 +512,17 @@ TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
     EXPECT_EQ(window->geometry(), QRect(0, 0, 800, 600));
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint((800 - 282) / 2, (600 - 422) / 2));
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
-    EXPECT_EQ(window->Surface().size(), QSize(800, 600));
+    // The photo box is a window of its own inside the saver's.
+    ASSERT_TRUE(window->IMGPhoto->isWindow());
+    EXPECT_EQ(window->IMGPhoto->windowHandle()->parent(), window->windowHandle());
 
     saver::ResizeHostWindow({1000, 700});
     EXPECT_EQ(window->size(), QSize(1000, 700));
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint((1000 - 282) / 2, (700 - 422) / 2));
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
-    EXPECT_EQ(window->Surface().size(), QSize(1000, 700));
-    EXPECT_EQ(window->fxTile->Surface().pixelColor(995, 5), QColor(10, 200, 30));
+    const QImage shown = Shown();
+    EXPECT_EQ(shown.size(), QSize(1000, 700));
+    EXPECT_EQ(shown.pixelColor(995, 5), QColor(10, 200, 30));
 }
 
 TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
@@ -492,6 +536,8 @@ TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
     QWidget* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->size(), QSize(300, 200));
+    // Drawn into the view, the photo box is part of the saver window.
+    EXPECT_FALSE(window->IMGPhoto->isWindow());
     const QImage shown = view->grab().toImage();
     EXPECT_EQ(shown.pixel(150, 100), PhotoColour(1)); // the photo in the middle
     const QRgb tiles = qRgb(10, 200, 30);
