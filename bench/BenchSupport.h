@@ -1,6 +1,7 @@
 #pragma once
 // What the benchmark programs share: a fixture installation of tiny pictures
-// with arrangement files naming every photo, and a private X server.
+// with arrangement files naming every photo, a private X server, and the
+// figures' arithmetic.
 #include "core/Arrangement.h"
 #include "core/HostFile.h"
 #include "core/Installation.h"
@@ -10,14 +11,30 @@
 #include <QProcess>
 #include <QString>
 #include <QThread>
+#include <QtGlobal>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
+#include <vector>
 
 namespace bench {
 
 namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+inline double Ms(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// The middle figure (the upper of the two middle ones), 0 for no figures.
+inline double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 // A 1 x 1 24-bit BMP: file header, info header, one padded pixel.
 inline const core::Bytes kTinyBitmap = {
@@ -87,6 +104,27 @@ inline QString StartXvfb(QProcess& xvfb, const QString& size, const QString& fol
         QThread::msleep(100);
     }
     return {};
+}
+
+// A private 1920 x 1080 X server (StartXvfb) for this process's Qt, on the
+// xcb platform without the GLib event loop, as tessera itself runs. False,
+// having said so on stderr after the bench's name, when it does not start.
+inline bool UseXvfb(QProcess& xvfb, const QString& folder, const char* bench) {
+    const QString display = StartXvfb(xvfb, "1920x1080x24", folder);
+    if (display.isEmpty()) {
+        std::cerr << bench << ": Xvfb did not start\n";
+        return false;
+    }
+    qputenv("DISPLAY", display.toUtf8());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("QT_NO_GLIB", "1");
+    return true;
+}
+
+// Waits, for 10 s at the most, until the X server answers a client.
+inline void WaitUntilXAnswers() {
+    QProcess::execute("sh", {"-c", "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit; "
+                                   "sleep 0.1; done"});
 }
 
 } // namespace bench

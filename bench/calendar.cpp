@@ -20,11 +20,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
+using bench::Clock;
+using bench::Ms;
 
 // Runs the calendar mode's start and returns when the calendar is on screen
 // (its window exposed), having closed it again.
@@ -55,14 +52,7 @@ int main(int argc, char** argv) {
     core::WriteSettings(folders.programDir, settings);
 
     QProcess xvfb;
-    const QString display = bench::StartXvfb(xvfb, "1920x1080x24", QString::fromStdString(pattern));
-    if (display.isEmpty()) {
-        std::cerr << "calendar: Xvfb did not start\n";
-        return 1;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_NO_GLIB", "1");
+    if (!bench::UseXvfb(xvfb, QString::fromStdString(pattern), "calendar")) return 1;
     platform::SetEndProgramHandler([](int) {});
 
     const auto start = Clock::now();

@@ -20,16 +20,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 // Runs the events until the window is on screen.
 void WaitUntilExposed(QWidget& window) {
@@ -52,14 +45,7 @@ int main(int argc, char** argv) {
     const core::StartupFolders folders = bench::MakeInstallation(root, kPhotos);
 
     QProcess xvfb;
-    const QString display = bench::StartXvfb(xvfb, "1920x1080x24", QString::fromStdString(pattern));
-    if (display.isEmpty()) {
-        std::cerr << "editor: Xvfb did not start\n";
-        return 1;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_NO_GLIB", "1");
+    if (!bench::UseXvfb(xvfb, QString::fromStdString(pattern), "editor")) return 1;
     platform::SetEndProgramHandler([](int) {});
     QApplication app(argc, argv);
 

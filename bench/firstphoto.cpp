@@ -33,7 +33,8 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
 constexpr int kPhotos = 10000;
 constexpr QRgb kPhotoColour = 0xC82878; // the first photo: one colour all over
 
@@ -56,11 +57,6 @@ std::uint32_t PixelAt(xcb_connection_t* c, xcb_window_t root, int x, int y) {
         std::memcpy(&pixel, xcb_get_image_data(reply), sizeof pixel);
     std::free(reply);
     return pixel & 0xFFFFFF;
-}
-
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // Starts a program, waits for the photo in the middle of the screen, ends the

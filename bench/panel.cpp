@@ -32,16 +32,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Ms(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
+using bench::Clock;
+using bench::Median;
+using bench::Ms;
 
 // Notes when the first paint of a widget is on screen: the event loop's turn
 // after the paint, by when the window's picture has gone to the display.
@@ -187,18 +180,10 @@ int main(int argc, char** argv) {
                                                             : (here / ".." / "tessera").string());
     QTemporaryDir work;
     QProcess xvfb;
-    const QString display = bench::StartXvfb(xvfb, "1920x1080x24", work.path());
-    if (display.isEmpty()) {
-        std::cerr << "panel: Xvfb did not start\n";
-        return 1;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_NO_GLIB", "1"); // as tessera itself runs
+    if (!bench::UseXvfb(xvfb, work.path(), "panel")) return 1;
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
     qputenv("TESSERA_PROGDIR", work.path().toUtf8());
-    QProcess::execute("sh", {"-c", "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit; "
-                                   "sleep 0.1; done"});
+    bench::WaitUntilXAnswers();
     platform::SetEndProgramHandler([](int) {});
 
     // The installer program makes the installation, so that this process's

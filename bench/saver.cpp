@@ -293,21 +293,13 @@ int main(int argc, char** argv) {
 
     // A private X server of the size the figures are for.
     QProcess xvfb;
-    const QString display = bench::StartXvfb(xvfb, "1920x1080x24", work.path());
-    if (display.isEmpty()) {
-        std::cerr << "saver: Xvfb did not start\n";
-        return 1;
-    }
-    qputenv("DISPLAY", display.toUtf8());
-    qputenv("QT_QPA_PLATFORM", "xcb");
-    qputenv("QT_NO_GLIB", "1"); // as tessera itself runs
+    if (!bench::UseXvfb(xvfb, work.path(), "saver")) return 1;
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
     qputenv("TESSERA_PROGDIR", work.path().toUtf8());
     QDir(work.path()).mkpath("run");
     QFile::setPermissions(work.path() + "/run",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess::execute("sh", {"-c", "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit; "
-                                   "sleep 0.1; done"});
+    bench::WaitUntilXAnswers();
 
     QApplication app(argc, argv);
     saver::KeepImageWorkOnOneThread(); // as StartSaver does

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "common/Modal.h"
 #include "dialogs/frmError.h"
 #include "dialogs/frmProgress.h"
 #include "platform/Pointer.h"
@@ -11,11 +12,6 @@
 namespace {
 
 using dialogs::frmProgress;
-
-// Runs input against the modal window that is about to open.
-void WhenModalOpens(std::function<void(QWidget*)> input) {
-    QTimer::singleShot(0, [input] { input(QApplication::activeModalWidget()); });
-}
 
 core::CentredPositions Positions() {
     return core::ComputeCentredPositions(9600, 7200);

@@ -1,4 +1,7 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Layout.h"
+#include "common/Modal.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
@@ -18,16 +21,6 @@
 namespace {
 
 using dialogs::frmSearch;
-
-// Counts the clicks that are heard.
-struct HeardDevice : core::SoundDevice {
-    int* heard;
-    explicit HeardDevice(int* h) : heard(h) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { ++*heard; }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 // What the dialog asked of the window that opened it.
 struct Calls {
@@ -79,24 +72,16 @@ protected:
     // Runs input against the dialog once its modal loop runs; closes it if
     // the input did not.
     void WhenOpen(std::function<void(frmSearch&)> input) {
-        QTimer::singleShot(0, [this, input] {
-            auto* open = qobject_cast<frmSearch*>(QApplication::activeModalWidget());
-            if (!open) {
-                ADD_FAILURE() << "the search dialog is not open modally";
-                return;
-            }
-            ++opened;
-            input(*open);
-            if (open->isVisible()) {
-                ADD_FAILURE() << "the dialog stayed open";
-                open->Finish();
-            }
-        });
+        AnswerModal<frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
+                               [this, input](frmSearch& open) {
+                                   ++opened;
+                                   input(open);
+                               });
     }
 
     QTemporaryDir dir;
     int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<HeardDevice>(&heard); }};
+    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
     core::SeededRandom random{5};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
@@ -121,10 +106,7 @@ TEST_F(SearchTest, Layout) {
     frmSearch& w = Dialog();
     w.PrepareMonth(9, 2000, calendar);
     EXPECT_EQ(w.size(), ui::PixelSize({4260, 1860}));
-    const struct {
-        QWidget* control;
-        QRect twips;
-    } places[] = {
+    const TwipsPlace places[] = {
         {w.frameSearchCal, {0, 0, 4275, 1875}},   {w.fldTitle, {540, 180, 3135, 315}},
         {w.spinMonth, {180, 600, 495, 495}},      {w.fldMonth, {780, 600, 1635, 495}},
         {w.spinYear, {2520, 600, 495, 495}},      {w.fldYear, {3120, 600, 975, 495}},
@@ -133,11 +115,7 @@ TEST_F(SearchTest, Layout) {
         {w.spinSave, {1380, 600, 495, 495}},      {w.fldSavNum, {2040, 600, 915, 495}},
         {w.btnSavCancel, {180, 1200, 1035, 495}}, {w.btnSavOK, {3060, 1200, 1035, 495}},
     };
-    for (const auto& p : places) {
-        const QRect& t = p.twips;
-        EXPECT_EQ(p.control->geometry(), ui::PixelRect(t.x(), t.y(), t.width(), t.height()))
-            << p.control->metaObject()->className() << " at " << t.x() << "," << t.y();
-    }
+    ExpectPlaces(places);
     EXPECT_EQ(w.fldTitle->Text(), "Enter The Date To Find Below:");
     EXPECT_EQ(w.fldSavTitle->Text(), "Enter The Photo To Find Below:");
     EXPECT_EQ(w.btnXCancel->Caption(), "Cancel");

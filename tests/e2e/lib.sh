@@ -63,6 +63,20 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
 has_window() { [[ -n $(visible_window "$1") ]]; }
 
+# window_at WIDTH HEIGHT: "X Y ID" of the visible window of tessera of that size.
+window_at() {
+    local id WINDOW X Y WIDTH HEIGHT SCREEN
+    for id in $(xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null); do
+        eval "$(xdotool getwindowgeometry --shell "$id")"
+        if ((WIDTH == $1 && HEIGHT == $2)); then
+            echo "$X $Y $id"
+            return 0
+        fi
+    done
+    return 1
+}
+no_window_at() { ! window_at "$@"; }
+
 # wait_window PID: waits for a visible window and prints its id.
 wait_window() {
     wait_until 60 has_window "$1" || fail "no window of process $1"

@@ -26,19 +26,8 @@ tessera_pid=$!
 pids+=($tessera_pid)
 
 # The calendar is the 639 × 479 window of the process (the backdrop covers the screen).
-calendar_window() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH == 639 && HEIGHT == 479)); then
-            echo "$X $Y"
-            return 0
-        fi
-    done
-    return 1
-}
-wait_until 60 calendar_window || fail "no calendar window"
-read -r wx wy < <(calendar_window)
+wait_until 60 window_at 639 479 || fail "no calendar window"
+read -r wx wy _ < <(window_at 639 479)
 # Centred on the 1024 × 768 screen.
 ((wx >= 192 && wx <= 193 && wy >= 144 && wy <= 145)) || fail "calendar not centred: $wx,$wy"
 

@@ -7,6 +7,7 @@
 # when it was saved, Beta did not take the number (and so the files) of a
 # listed set, and Winter's files are unchanged.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/editor_lib.sh"
 
 start_xvfb 1024x768
 make_install 6
@@ -56,27 +57,6 @@ cp "$data"/PS[CS][12].DAT "$work/before/"
 
 start_tessera /c
 
-# window_at WIDTH HEIGHT: "X Y ID" of the visible window of that size.
-window_at() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH == $1 && HEIGHT == $2)); then
-            echo "$X $Y $id"
-            return 0
-        fi
-    done
-    return 1
-}
-no_window_at() { ! window_at "$@"; }
-# at LEFT TOP WIDTH HEIGHT: the screen point at the middle of a control,
-# given in twips within the window found last.
-at() { echo "$((wx + ($1 + $3 / 2) / 15)) $((wy + ($2 + $4 / 2) / 15))"; }
-# pixels PNG LEFT TOP WIDTH HEIGHT COLOUR: pixels of that colour in a control.
-pixels() {
-    convert "$1" -crop "$(($4 / 15))x$(($5 / 15))+$((wx + $2 / 15))+$((wy + $3 / 15))" +repage \
-        -alpha off -transparent "$6" -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
-}
 # enabled LEFT TOP WIDTH HEIGHT: the label button there has blue text.
 enabled() {
     screenshot "$work/shot.png" && (($(pixels "$work/shot.png" "$@" blue) > 20))
@@ -98,23 +78,14 @@ add_set=(6180 180 690 390)
 delete_set=(6960 180 840 390)
 set_list_box=(6180 660 1635 1290)
 save=(5400 6720 810 390)
-done_button=(6300 6720 1560 390)
 # cell_rect I: btnCal(I) in the window.
 cell_rect() {
     echo $((matrix[0] + 60 + (${1} % 6) * 1200 + 75)) $((matrix[1] + (${1} < 6 ? 240 : 2160) + 75)) 930 1380
 }
 
-# drag_strip_to_cell IMAGE CELL: drags strip image IMAGE onto cell CELL; the
-# drag starts as the button goes down.
+# drag_strip_to_cell IMAGE CELL: drags strip image IMAGE onto cell CELL.
 drag_strip_to_cell() {
-    local sx sy tx ty step
-    read -r sx sy < <(at $((strip[0] + 120 + $1 * 960)) $((strip[1] + 60)) 930 1380)
-    read -r tx ty < <(at $(cell_rect "$2"))
-    xdotool mousemove "$sx" "$sy" mousedown 1
-    for step in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((sx + (tx - sx) * step / 8)) $((sy + (ty - sy) * step / 8))
-    done
-    xdotool mouseup 1
+    drag $((strip[0] + 120 + $1 * 960)) $((strip[1] + 60)) 930 1380 $(cell_rect "$2")
 }
 
 # save_set NAME: the set list's Save, the name typed into the naming dialog
@@ -130,13 +101,7 @@ save_set() {
     wait_until 30 no_window_at 224 100 || fail "the naming dialog did not close for $1"
 }
 
-# The panel (5940 × 4185 twips) and its Edit Photos.
-wait_until 60 window_at 396 279 || fail "no setup panel"
-read -r wx wy _ < <(window_at 396 279)
-panel_x=$wx panel_y=$wy
-xdotool mousemove $(at 2820 3180 1515 375) click 1
-wait_until 60 window_at 533 483 || fail "Edit Photos did not open the editor"
-read -r wx wy _ < <(window_at 533 483)
+open_editor
 
 # Photo 1 into the saver view (it lands in the first empty cell), then the
 # set Alpha: the third set, number 3.
@@ -165,12 +130,7 @@ wait_until 30 set_count 3 || fail "Beta was not listed in CSEL.DAT: $(sets_on_di
 mkdir "$work/beta"
 cp "$data/CAL.DAT" "$data/SAV.DAT" "$work/beta/"
 
-# Return, then Cancel in the panel, which ends the program.
-xdotool mousemove $(at "${done_button[@]}") click 1
-wait_until 30 no_window_at 533 483 || fail "Return did not close the editor"
-wx=$panel_x wy=$panel_y
-xdotool mousemove $(at 4320 3180 900 375) click 1
-wait_until 30 ended "$tessera_pid" || fail "Cancel did not end the program"
+close_editor_and_panel
 
 # The live files when each set was saved: the calendar empty, the saver
 # holding photo 1, then photos 1 and 2.

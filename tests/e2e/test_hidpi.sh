@@ -10,18 +10,6 @@ make_install 6
 export QT_SCALE_FACTOR=2
 
 keep() { [[ -z ${TESSERA_SCREENSHOTS:-} ]] || cp "$1" "$TESSERA_SCREENSHOTS/$2"; }
-# window_of_size WIDTH HEIGHT: a visible window of tessera of that size.
-window_of_size() {
-    local id
-    for id in $(xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null); do
-        eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH == $1 && HEIGHT == $2)); then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 1
-}
 stop() {
     kill -TERM "$tessera_pid"
     wait_until 10 ended "$tessera_pid" || fail "tessera did not end"
@@ -30,8 +18,8 @@ stop() {
 # The setup panel: 5940 x 4185 twips, 396 x 279 logical pixels, 792 x 558 on the screen.
 write_settings 10 0 0 0 20 0 0 1 4
 start_tessera /c
-wait_until 60 window_of_size 792 558 || fail "the panel is not 792 x 558 at ratio 2"
-panel=$(window_of_size 792 558)
+wait_until 60 window_at 792 558 || fail "the panel is not 792 x 558 at ratio 2"
+read -r _ _ panel < <(window_at 792 558)
 drawn() { import -window "$panel" "$work/panel.png" && (($(coloured_pixels "$work/panel.png") > 100000)); }
 wait_until 30 drawn || fail "the panel is not drawn"
 keep "$work/panel.png" hidpi-panel.png
@@ -40,8 +28,8 @@ stop
 # The calendar: 639 x 479 logical, 1278 x 958 on the screen, centred.
 write_settings 10 0 0 2 5 0 0 0 4
 start_tessera /s
-wait_until 60 window_of_size 1278 958 || fail "the calendar is not 1278 x 958 at ratio 2"
-eval "$(xdotool getwindowgeometry --shell "$(window_of_size 1278 958)")"
+wait_until 60 window_at 1278 958 || fail "the calendar is not 1278 x 958 at ratio 2"
+read -r X Y _ < <(window_at 1278 958)
 ((X >= 160 && X <= 162 && Y >= 120 && Y <= 122)) || fail "the calendar is not in the middle: $X, $Y"
 calendar_shown() { screenshot "$work/calendar.png" && (($(coloured_pixels "$work/calendar.png") > 300000)); }
 wait_until 60 calendar_shown || fail "the calendar is not drawn"
@@ -51,7 +39,7 @@ stop
 # The mosaic over tiles: 640 x 479 logical, 1280 x 958 on the screen.
 write_settings 10 0 0 3 5 0 0 1 4
 start_tessera /s
-wait_until 60 window_of_size 1280 958 || fail "the mosaic is not 1280 x 958 at ratio 2"
+wait_until 60 window_at 1280 958 || fail "the mosaic is not 1280 x 958 at ratio 2"
 # Tiled all over: nothing of the window is black.
 mosaic_shown() { screenshot "$work/mosaic.png" && [[ $(photo_box "$work/mosaic.png") == 1280x958+160+12[12] ]]; }
 wait_until 60 mosaic_shown || fail "the mosaic is not tiled in the middle: $(photo_box "$work/mosaic.png")"

@@ -1,4 +1,7 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Layout.h"
+#include "common/Modal.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
@@ -22,15 +25,6 @@ namespace {
 
 using editor::frmAskSS;
 using State = frmAskSS::State;
-
-struct HeardDevice : core::SoundDevice {
-    int* heard;
-    explicit HeardDevice(int* h) : heard(h) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { ++*heard; }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 // The editor's set list box as the dialog leaves it.
 struct FakeSetList : editor::SetListView {
@@ -99,7 +93,7 @@ protected:
 
     QTemporaryDir dir;
     int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<HeardDevice>(&heard); }};
+    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
     core::SeededRandom random{7};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
@@ -110,10 +104,7 @@ protected:
 TEST_F(AskSetTest, Layout) {
     frmAskSS& w = Dialog();
     EXPECT_EQ(w.size(), ui::PixelSize({3360, 1500}));
-    const struct {
-        QWidget* control;
-        QRect twips;
-    } places[] = {
+    const TwipsPlace places[] = {
         {w.frameAsk, {0, 0, 3375, 1515}},          {w.askLabel, {120, 180, 3135, 315}},
         {w.fldAsk, {120, 540, 3135, 360}},         {w.btnCancel, {1560, 1020, 795, 375}},
         {w.btnOK, {2460, 1020, 735, 375}},         {w.frameAlert, {0, 0, 3375, 1515}},
@@ -121,11 +112,7 @@ TEST_F(AskSetTest, Layout) {
         {w.btnPresetMaxOK, {2700, 960, 420, 345}}, {w.btnRep, {2220, 960, 900, 345}},
         {w.btnRepCancel, {210, 960, 780, 345}},
     };
-    for (const auto& p : places) {
-        const QRect& t = p.twips;
-        EXPECT_EQ(p.control->geometry(), ui::PixelRect(t.x(), t.y(), t.width(), t.height()))
-            << p.control->metaObject()->className() << " at " << t.x() << "," << t.y();
-    }
+    ExpectPlaces(places);
     EXPECT_EQ(w.askLabel->Text(), "Name the New Set");
     EXPECT_EQ(w.askLabel->font().pointSizeF(), 12);
     EXPECT_EQ(w.fldAsk->font().pointSizeF(), 9.75);
@@ -297,19 +284,16 @@ TEST_F(AskSetTest, WithFiveHundredSetsOnlyTheLimitAlertOpensAndItsOkSavesNothing
     SetListOf(FiveHundredSets());
     int clicks = -1;
     bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<frmAskSS*>(QApplication::activeModalWidget());
-        ASSERT_NE(w, nullptr);
+    AnswerModal<frmAskSS>("the naming dialog", IfLeftOpen::Close, [&](frmAskSS& w) {
         checked = true;
-        EXPECT_EQ(w->CurrentState(), State::LimitAlert);
-        EXPECT_EQ(w->fldAlert->text(), "Maximum 500 Items");
-        EXPECT_TRUE(w->btnPresetMaxOK->isVisible());
-        EXPECT_FALSE(w->btnAlertOK->isVisible());
-        EXPECT_FALSE(w->btnRep->isVisible());
-        EXPECT_FALSE(w->fldAsk->isVisible());
-        EXPECT_EQ(w->pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmAskSS)]));
-        clicks = HeardDuring([&] { Click(w->btnPresetMaxOK); });
-        if (w->isVisible()) w->Finish();
+        EXPECT_EQ(w.CurrentState(), State::LimitAlert);
+        EXPECT_EQ(w.fldAlert->text(), "Maximum 500 Items");
+        EXPECT_TRUE(w.btnPresetMaxOK->isVisible());
+        EXPECT_FALSE(w.btnAlertOK->isVisible());
+        EXPECT_FALSE(w.btnRep->isVisible());
+        EXPECT_FALSE(w.fldAsk->isVisible());
+        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmAskSS)]));
+        clicks = HeardDuring([&] { Click(w.btnPresetMaxOK); });
     });
     editor::AskSetName(session, list);
     EXPECT_TRUE(checked);

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
@@ -29,17 +30,6 @@ namespace {
 using core::EditorMode;
 using editor::frmCSEd;
 using ui::PixelRect;
-
-// Records which cue starts: "click", "camera" or "drop".
-struct CueDevice : core::SoundDevice {
-    std::vector<std::string>* heard;
-    std::string name;
-    CueDevice(std::vector<std::string>* h, std::string n) : heard(h), name(std::move(n)) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { heard->push_back(name); }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 QColor ThumbColour(int k) {
     return QColor(QColor::fromHsv((k * 37) % 360, 220, 230).rgb());
@@ -140,11 +130,13 @@ protected:
     }
 
     QTemporaryDir dir;
+    // Which cue starts: "click", "camera" or "drop", as the players are made.
     std::vector<std::string> heard;
     int made = 0;
     core::SoundCues cues{[this] {
         static const char* names[] = {"click", "camera", "drop"};
-        return std::make_unique<CueDevice>(&heard, names[made++ % 3]);
+        return std::make_unique<FakeSound>(
+            [this, name = std::string(names[made++ % 3])] { heard.push_back(name); });
     }};
     core::SeededRandom random{5};
     core::FixedClock clock{{1997, 12, 10}};

@@ -1,4 +1,6 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Modal.h"
 #include "core/Session.h"
 #include "editor/frmSingle.h"
 #include "platform/Pointer.h"
@@ -18,13 +20,6 @@
 namespace {
 
 using editor::frmSingle;
-
-struct SilentDevice : core::SoundDevice {
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override {}
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 QColor Colour(int i) {
     return QColor(QColor::fromHsv(i * 60, 255, 255).rgb());
@@ -70,20 +65,14 @@ protected:
     // Runs input against the view once its modal loop runs; records whether
     // the input closed it, and closes it if not.
     void WhenOpen(std::function<void(frmSingle&)> input) {
-        QTimer::singleShot(0, [this, input] {
-            auto* open = qobject_cast<frmSingle*>(QApplication::activeModalWidget());
-            if (!open) {
-                ADD_FAILURE() << "the view is not open modally";
-                return;
-            }
-            input(*open);
-            closedByInput = !open->isVisible();
-            if (open->isVisible()) open->Finish();
+        AnswerModal<frmSingle>("the view", IfLeftOpen::Close, [this, input](frmSingle& open) {
+            input(open);
+            closedByInput = !open.isVisible();
         });
     }
 
     QTemporaryDir dir;
-    core::SoundCues cues{[] { return std::make_unique<SilentDevice>(); }};
+    core::SoundCues cues{[] { return std::make_unique<FakeSound>(); }};
     core::SeededRandom random{1};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};

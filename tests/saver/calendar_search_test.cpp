@@ -1,4 +1,6 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Modal.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "dialogs/frmSearch.h"
@@ -19,15 +21,6 @@ namespace {
 
 using dialogs::frmSearch;
 using saver::frmCalendar;
-
-struct HeardDevice : core::SoundDevice {
-    int* heard;
-    explicit HeardDevice(int* h) : heard(h) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { ++*heard; }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 // 0.5 draws photo 2 of 3.
 struct HalfFraction : core::RandomSource {
@@ -71,19 +64,11 @@ protected:
     }
     // Runs input against the search dialog once it is open modally.
     void WhenSearchOpens(std::function<void(frmSearch&)> input) {
-        QTimer::singleShot(0, [this, input] {
-            auto* open = qobject_cast<frmSearch*>(QApplication::activeModalWidget());
-            if (!open) {
-                ADD_FAILURE() << "the search dialog is not open modally";
-                return;
-            }
-            ++opened;
-            input(*open);
-            if (open->isVisible()) {
-                ADD_FAILURE() << "the search dialog stayed open";
-                open->Finish();
-            }
-        });
+        AnswerModal<frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
+                               [this, input](frmSearch& open) {
+                                   ++opened;
+                                   input(open);
+                               });
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void SpinUp(ui::SpinButton* spin) {
@@ -92,7 +77,7 @@ protected:
 
     QTemporaryDir dir;
     int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<HeardDevice>(&heard); }};
+    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
     HalfFraction random;
     core::FixedClock clock{{2024, 2, 10}};
     core::Session session{cues, random, clock};

@@ -1,4 +1,7 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Layout.h"
+#include "common/Modal.h"
 #include "core/HostFile.h"
 #include "core/Wave.h"
 #include "dialogs/frmSearch.h"
@@ -21,16 +24,6 @@
 namespace {
 
 using saver::frmCalendar;
-
-// Counts the starts of the click.
-struct CountingDevice : core::SoundDevice {
-    int* starts;
-    explicit CountingDevice(int* s) : starts(s) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { ++*starts; }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 // A random source that gives the same fraction every time: 0.7 draws photo 3 of 3.
 struct FixedFraction : core::RandomSource {
@@ -84,18 +77,11 @@ protected:
     // Runs check on the open modal calendar once its loop runs, then closes it
     // unless the check did.
     void WhileOpen(std::function<void(frmCalendar&)> check) {
-        QTimer::singleShot(0, [this, check] {
-            auto* open = qobject_cast<frmCalendar*>(QApplication::activeModalWidget());
-            if (!open) {
-                ADD_FAILURE() << "the calendar is not open modally";
-                for (QWidget* w : QApplication::topLevelWidgets())
-                    if (auto* c = qobject_cast<frmCalendar*>(w)) c->Finish();
-                return;
-            }
-            ++checks;
-            check(*open);
-            if (open->isVisible()) open->Finish();
-        });
+        AnswerModal<frmCalendar>("the calendar", IfLeftOpen::Close,
+                                 [this, check](frmCalendar& open) {
+                                     ++checks;
+                                     check(open);
+                                 });
     }
 
     static QString Title(const frmCalendar& w) { return w.FldDate->text(); }
@@ -117,7 +103,7 @@ protected:
 
     QTemporaryDir dir;
     int clicks = 0;
-    core::SoundCues cues{[this] { return std::make_unique<CountingDevice>(&clicks); }};
+    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&clicks); }};
     FixedFraction random;
     core::FixedClock clock{{2024, 2, 10}};
     core::Session session{cues, random, clock};
@@ -130,10 +116,7 @@ TEST_F(CalendarTest, LayoutOfTheWindow) {
     frmCalendar& w = Window({2, 2024});
     EXPECT_EQ(w.size(), QSize(639, 479));
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
-    const struct {
-        QWidget* control;
-        QRect twips;
-    } places[] = {
+    const TwipsPlace places[] = {
         {w.IMGCalGirl, {240, 180, 4230, 6330}},    {w.FldDate, {4680, 840, 4635, 435}},
         {w.fldHeader[0], {4680, 1260, 675, 435}},  {w.fldHeader[6], {8640, 1260, 675, 435}},
         {w.fldCalDay[0], {4680, 1680, 675, 615}},  {w.fldCalDay[9], {6000, 2280, 675, 615}},
@@ -141,11 +124,7 @@ TEST_F(CalendarTest, LayoutOfTheWindow) {
         {w.btnPrev, {4620, 6600, 1755, 435}},      {w.btnNext, {6480, 6600, 1755, 435}},
         {w.btnDone, {8340, 6600, 1095, 435}},      {w.focObject, {11640, 1500, 915, 495}},
     };
-    for (const auto& p : places) {
-        const QRect& t = p.twips;
-        EXPECT_EQ(p.control->geometry(), ui::PixelRect(t.x(), t.y(), t.width(), t.height()))
-            << p.control->metaObject()->className() << " at " << t.x() << "," << t.y();
-    }
+    ExpectPlaces(places);
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int i = 0; i < 7; ++i) EXPECT_EQ(w.fldHeader[i]->text(), weekdays[i]);
     EXPECT_EQ(w.btnSearch->Caption(), "Search");
@@ -366,12 +345,11 @@ TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
 TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
     WhileOpen([this](frmCalendar& w) {
         // The search dialog opens over the calendar; Cancel closes it.
-        QTimer::singleShot(0, [this] {
-            auto* search = qobject_cast<dialogs::frmSearch*>(QApplication::activeModalWidget());
-            ASSERT_NE(search, nullptr);
-            EXPECT_EQ(clicks, 1);
-            ClickButton(search->btnXCancel);
-        });
+        AnswerModal<dialogs::frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
+                                        [this](dialogs::frmSearch& search) {
+                                            EXPECT_EQ(clicks, 1);
+                                            ClickButton(search.btnXCancel);
+                                        });
         ClickButton(w.btnSearch);
         EXPECT_EQ(clicks, 2);
         EXPECT_FALSE(w.btnSearch->PressedLook());

@@ -1,4 +1,5 @@
 #include "TestApp.h"
+#include "common/FakeSound.h"
 #include "core/HostFile.h"
 #include "core/Wave.h"
 #include "platform/EndOnSignal.h"
@@ -23,16 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Counts the starts of the camera click.
-struct CountingDevice : core::SoundDevice {
-    int* starts;
-    explicit CountingDevice(int* s) : starts(s) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override { ++*starts; }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
 
 // An installation with photos of distinct colours, two tiles and a camera sound.
 class SaverTest : public ::testing::Test {
@@ -82,7 +73,7 @@ protected:
 
     QTemporaryDir dir;
     int cameraStarts = 0;
-    core::SoundCues cues{[this] { return std::make_unique<CountingDevice>(&cameraStarts); }};
+    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&cameraStarts); }};
     core::SeededRandom random{7};
     core::FixedClock clock{{2026, 12, 20}};
     core::Session state{cues, random, clock};

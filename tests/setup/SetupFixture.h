@@ -3,6 +3,8 @@
 // tile pictures of known colours, a session whose sound device records the
 // clicks that are heard, and the program's end caught.
 #include "TestApp.h"
+#include "common/FakeSound.h"
+#include "common/Modal.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
@@ -24,29 +26,9 @@
 
 namespace setuptest {
 
-// Counts the clicks that are heard (a play that starts the sound), and runs
-// a test's look at the windows at that moment.
-struct HeardDevice : core::SoundDevice {
-    int* heard;
-    std::function<void()>* onHeard;
-    HeardDevice(int* h, std::function<void()>* on) : heard(h), onHeard(on) {}
-    bool Open(const core::WaveData&) override { return true; }
-    void Start(std::int64_t) override {
-        ++*heard;
-        if (*onHeard) (*onHeard)();
-    }
-    bool WaitIdle(std::chrono::milliseconds) override { return true; }
-    void Stop() override {}
-};
-
 // The colour of tile picture n of the fixture.
 inline QColor TileColourOf(int n) {
     return QColor(QColor::fromHsv(n * 60, 200, 220).rgb());
-}
-
-// Runs input against the modal window that is about to open.
-inline void WhenModalOpens(std::function<void(QWidget*)> input) {
-    QTimer::singleShot(0, [input] { input(QApplication::activeModalWidget()); });
 }
 
 class SetupTest : public ::testing::Test {
@@ -94,9 +76,16 @@ protected:
     }
 
     QTemporaryDir dir;
+    // The clicks heard (a play that starts the sound), and a test's look at
+    // the windows at that moment.
     int heard = 0;
     std::function<void()> onHeard;
-    core::SoundCues cues{[this] { return std::make_unique<HeardDevice>(&heard, &onHeard); }};
+    core::SoundCues cues{[this] {
+        return std::make_unique<FakeSound>([this] {
+            ++heard;
+            if (onHeard) onHeard();
+        });
+    }};
     core::SeededRandom random{3};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};

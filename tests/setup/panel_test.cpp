@@ -11,7 +11,6 @@ namespace {
 using setup::frmPanel;
 using setuptest::Click;
 using setuptest::SetupTest;
-using setuptest::WhenModalOpens;
 
 // The states the mode rules set, one letter per control, in this order:
 // F spinFloat (its labels blue), V btnVTrans, P spinPhoto (its labels blue),

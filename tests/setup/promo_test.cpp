@@ -11,7 +11,6 @@ namespace {
 using setup::frmPromo;
 using setuptest::Click;
 using setuptest::SetupTest;
-using setuptest::WhenModalOpens;
 
 using PromoTest = SetupTest;
 

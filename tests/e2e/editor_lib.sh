@@ -1,0 +1,47 @@
+# Shared by the real-window tests of the photo editor; sourced after lib.sh.
+# Controls are given in twips within the window found last, whose left and
+# top on the screen are in wx and wy.
+
+# at LEFT TOP WIDTH HEIGHT: the screen point at the middle of a control.
+at() { echo "$((wx + ($1 + $3 / 2) / 15)) $((wy + ($2 + $4 / 2) / 15))"; }
+# pixels PNG LEFT TOP WIDTH HEIGHT COLOUR: pixels of that colour in a control.
+pixels() {
+    convert "$1" -crop "$(($4 / 15))x$(($5 / 15))+$((wx + $2 / 15))+$((wy + $3 / 15))" +repage \
+        -alpha off -transparent "$6" -alpha extract -negate -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+# drag FROM TO, each LEFT TOP WIDTH HEIGHT: drags from the middle of one
+# control to the middle of the other, in eight moves; the drag starts as the
+# button goes down.
+drag() {
+    local sx sy tx ty step
+    read -r sx sy < <(at "$1" "$2" "$3" "$4")
+    read -r tx ty < <(at "$5" "$6" "$7" "$8")
+    xdotool mousemove "$sx" "$sy" mousedown 1
+    for step in 1 2 3 4 5 6 7 8; do
+        xdotool mousemove $((sx + (tx - sx) * step / 8)) $((sy + (ty - sy) * step / 8))
+    done
+    xdotool mouseup 1
+}
+
+# open_editor: the setup panel (5940 × 4185 twips), whose place is kept in
+# panel_x and panel_y, and its Edit Photos; then the editor (7995 × 7245
+# twips) is the window found last.
+open_editor() {
+    wait_until 60 window_at 396 279 || fail "no setup panel"
+    read -r wx wy _ < <(window_at 396 279)
+    panel_x=$wx panel_y=$wy
+    xdotool mousemove $(at 2820 3180 1515 375) click 1
+    wait_until 60 window_at 533 483 || fail "Edit Photos did not open the editor"
+    read -r wx wy _ < <(window_at 533 483)
+}
+
+# close_editor_and_panel: the editor's Return, then Cancel in the panel,
+# which ends the program.
+close_editor_and_panel() {
+    xdotool mousemove $(at 6300 6720 1560 390) click 1
+    wait_until 30 no_window_at 533 483 || fail "Return did not close the editor"
+    wx=$panel_x wy=$panel_y
+    xdotool mousemove $(at 4320 3180 900 375) click 1
+    wait_until 30 ended "$tessera_pid" || fail "Cancel did not end the program"
+}
