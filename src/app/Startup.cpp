@@ -35,7 +35,7 @@ Mode DispatchMode(std::string_view commandLine) {
     return Mode::None;
 }
 
-int RunTessera(int argc, char** argv) {
+int RunTessera(int argc, char** argv, RunTo runTo) {
     // Any other command line ends at once, without a window or a word, and
     // without touching a file.
     const Mode mode = DispatchMode(CommandLineText(argc, argv));
@@ -60,7 +60,13 @@ int RunTessera(int argc, char** argv) {
     const core::TwipsSize screen = ui::ScreenSizeTwips();
     session.positions = core::ComputeCentredPositions(screen.width, screen.height);
 
-    if (auto fatal = core::LoadStartup({core::WindowsFolder(), core::ProgramFolder()}, session)) {
+    // Only the editor shows the thumbnail list; the saver's windows never use it.
+    const core::ThumbnailList thumbnails =
+        mode == Mode::Configure ? core::ThumbnailList::Read : core::ThumbnailList::CheckOnly;
+    const auto fatal =
+        core::LoadStartup({core::WindowsFolder(), core::ProgramFolder()}, session, thumbnails);
+    if (runTo == RunTo::Dispatch) return fatal ? 1 : 0;
+    if (fatal) {
         // Inside XScreenSaver's window a message window would wait behind
         // it for an answer nobody can give: say it on stderr instead.
         if (mode == Mode::Saver && qEnvironmentVariableIsSet(platform::kHostWindowVariable)) {

@@ -13,7 +13,13 @@ std::string CommandLineText(int argc, char** argv);
 // "/c" (tested first) or "/s", found as exact-case substrings.
 Mode DispatchMode(std::string_view commandLine);
 
+// How far RunTessera goes: the whole program, or its start-up steps up to
+// the dispatch on the command line (for bench/startup, which times them).
+enum class RunTo { End, Dispatch };
+
 // Runs the program and returns its exit code (when it did not end itself).
-int RunTessera(int argc, char** argv);
+// Up to the dispatch it returns 0 when start-up succeeded, 1 when not,
+// without a message window.
+int RunTessera(int argc, char** argv, RunTo runTo = RunTo::End);
 
 } // namespace app

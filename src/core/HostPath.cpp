@@ -49,6 +49,12 @@ public:
         }
     }
     bool Failed() const { return failed_; }
+    // The size the folder gives for its listing (0 when it gives none).
+    std::size_t ListingBytes() const {
+        struct stat st {};
+        if (::fstat(::dirfd(dir_), &st) != 0 || st.st_size <= 0) return 0;
+        return std::min<std::size_t>(std::size_t(st.st_size), std::size_t(1) << 28);
+    }
     // Whether the entry is of the kind, a symbolic link counting as what it names
     // (a broken one as neither).
     bool IsKind(const dirent& entry, EntryKind kind) const {
@@ -83,6 +89,12 @@ std::optional<std::string> MatchNoCase(const std::string& hostDir, std::string_v
 // of photos holds many thousands of names.
 class Names {
 public:
+    // listingBytes: the size of the folder's own listing, which holds every
+    // name once; reserving from it spares regrowing copies of many thousand names.
+    explicit Names(std::size_t listingBytes) {
+        text_.reserve(2 * listingBytes);
+        at_.reserve(listingBytes / 16);
+    }
     void Add(std::string_view name) {
         const std::size_t start = text_.size();
         text_ += name;
@@ -162,14 +174,32 @@ void SortFrom(SortKey* first, SortKey* last, std::size_t depth, const Names& nam
     }
 }
 
-std::vector<std::string> InDesignOrder(const Names& names) {
+std::vector<std::string> InDesignOrder(const Names& names, std::string_view prefix) {
     std::vector<SortKey> keys(names.Count());
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].index = i;
     SortFrom(keys.data(), keys.data() + keys.size(), 0, names);
     std::vector<std::string> sorted;
     sorted.reserve(keys.size());
-    for (const SortKey& key : keys) sorted.emplace_back(names.Name(key.index));
+    for (const SortKey& key : keys) {
+        const std::string_view name = names.Name(key.index);
+        std::string& entry = sorted.emplace_back();
+        entry.reserve(prefix.size() + name.size());
+        entry += prefix;
+        entry += name;
+    }
     return sorted;
+}
+
+// Whether a folder entry is one that ListFolder gives: of the kind, with the
+// suffix, and with a name that the files can store.
+bool Listed(const FolderReader& folder, const dirent& entry, EntryKind kind,
+            std::string_view suffix) {
+    const std::string_view name = entry.d_name;
+    if (name.size() < suffix.size() ||
+        !EqualsNoCase(name.substr(name.size() - suffix.size()), suffix))
+        return false;
+    if (name.find('\\') != std::string_view::npos || !IsCp1252Storable(name)) return false;
+    return folder.IsKind(entry, kind);
 }
 
 bool IsRegularFile(const std::string& hostPath) {
@@ -221,24 +251,29 @@ bool FileExists(std::string_view designPath) {
 }
 
 std::optional<std::vector<std::string>> ListFolder(std::string_view designDir, EntryKind kind,
-                                                   std::string_view suffix) {
+                                                   std::string_view suffix,
+                                                   std::string_view prefix) {
     if (designDir.empty()) return std::nullopt;
     const std::string host = HostPath(designDir);
     if (host.empty()) return std::nullopt;
     FolderReader folder(host);
     if (!folder.IsOpen()) return std::nullopt;
-    Names found;
-    while (const dirent* entry = folder.Next()) {
-        const std::string_view name = entry->d_name;
-        if (name.size() < suffix.size() ||
-            !EqualsNoCase(name.substr(name.size() - suffix.size()), suffix))
-            continue;
-        if (name.find('\\') != std::string_view::npos || !IsCp1252Storable(name)) continue;
-        if (!folder.IsKind(*entry, kind)) continue;
-        found.Add(name);
-    }
+    Names found(folder.ListingBytes());
+    while (const dirent* entry = folder.Next())
+        if (Listed(folder, *entry, kind, suffix)) found.Add(entry->d_name);
     if (folder.Failed()) return std::nullopt;
-    return InDesignOrder(found);
+    return InDesignOrder(found, prefix);
+}
+
+bool HasEntry(std::string_view designDir, EntryKind kind, std::string_view suffix) {
+    if (designDir.empty()) return false;
+    const std::string host = HostPath(designDir);
+    if (host.empty()) return false;
+    FolderReader folder(host);
+    if (!folder.IsOpen()) return false;
+    while (const dirent* entry = folder.Next())
+        if (Listed(folder, *entry, kind, suffix)) return true;
+    return false;
 }
 
 std::optional<Bytes> ReadDesignFile(std::string_view designPath) {

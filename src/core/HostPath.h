@@ -27,9 +27,13 @@ enum class EntryKind { Files, Folders };
 // (without regard to case; an empty suffix takes all), in the design's order
 // (ascending without regard to case). Names that cannot be stored in the
 // files (holding "\" or a character outside Windows-1252) are left out.
-// Nothing when the folder cannot be listed.
+// Nothing when the folder cannot be listed. Each name comes after prefix.
 std::optional<std::vector<std::string>> ListFolder(std::string_view designDir, EntryKind kind,
-                                                   std::string_view suffix = {});
+                                                   std::string_view suffix = {},
+                                                   std::string_view prefix = {});
+// Whether ListFolder would give at least one name, found without listing the
+// whole folder.
+bool HasEntry(std::string_view designDir, EntryKind kind, std::string_view suffix = {});
 
 // Whole-file access on design paths, for the readers and writers of the
 // program's files. Only regular files are read: anything else (a folder, a

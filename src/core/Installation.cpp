@@ -31,12 +31,11 @@ std::string FolderKey(std::string_view path) {
 // path puts a separator after installDir when it has none, so that a record
 // path without its trailing separator names no subfolder.
 std::vector<std::string> SubfolderKeys(std::string_view installDir) {
-    std::vector<std::string> keys;
-    const auto names = ListFolder(installDir, EntryKind::Folders);
-    if (!names) return keys;
     std::string prefix(installDir);
-    if (!IsSeparator(prefix.back())) prefix += '\\';
-    for (const auto& name : *names) keys.push_back(FolderKey(prefix + name));
+    if (!prefix.empty() && !IsSeparator(prefix.back())) prefix += '\\';
+    std::vector<std::string> keys =
+        ListFolder(installDir, EntryKind::Folders, {}, prefix).value_or(std::vector<std::string>{});
+    for (std::string& key : keys) key = FolderKey(key);
     return keys;
 }
 
@@ -49,18 +48,8 @@ std::string NotFoundMessage(const std::string& folder) {
 }
 
 std::vector<std::string> Bitmaps(const std::string& folder) {
-    std::vector<std::string> paths;
-    if (auto names = ListFolder(folder, EntryKind::Files, ".bmp")) {
-        paths.reserve(names->size());
-        for (const auto& name : *names) {
-            std::string& path = paths.emplace_back();
-            path.reserve(folder.size() + 1 + name.size());
-            path += folder;
-            path += '\\';
-            path += name;
-        }
-    }
-    return paths;
+    return ListFolder(folder, EntryKind::Files, ".bmp", folder + '\\')
+        .value_or(std::vector<std::string>{});
 }
 
 } // namespace
@@ -115,7 +104,7 @@ bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir
     return WriteDesignFile(RecordPath(windowsDir), record);
 }
 
-std::optional<std::string> CheckPhotoFolders(Installation& installation) {
+std::optional<std::string> CheckPhotoFolders(Installation& installation, ThumbnailList thumbnails) {
     const std::string& installDir = installation.InstallDir;
     installation.ButtonBackgroundPath = DataFilePath(installDir, kEmptyCellPicture);
     const std::string photoDir = installDir + std::string(kPhotoFolder);
@@ -128,14 +117,18 @@ std::optional<std::string> CheckPhotoFolders(Installation& installation) {
     // The kernel's listing of a large folder is most of start-up's time: the
     // thumbnails are listed on a second thread while the photos are (or
     // after them, when no thread can be started).
-    auto thumbs =
-        std::async(std::launch::async | std::launch::deferred, Bitmaps, std::cref(thumbDir));
+    std::future<std::vector<std::string>> thumbs;
+    if (thumbnails == ThumbnailList::Read)
+        thumbs =
+            std::async(std::launch::async | std::launch::deferred, Bitmaps, std::cref(thumbDir));
     installation.PhotoFiles = Bitmaps(photoDir);
     if (installation.PhotoFiles.empty()) return "Please Use The CDROM to Install Some Photos.";
-    installation.ThumbFiles = thumbs.get();
+    if (thumbnails == ThumbnailList::Read) installation.ThumbFiles = thumbs.get();
     // Entries are never empty texts (each holds its folder), so an empty list is the case left.
-    if (installation.ThumbFiles.empty())
-        return "Unable To Find Any Photos. Install Some Photos And Try Again.";
+    const bool anyThumbnail = thumbnails == ThumbnailList::Read
+                                  ? !installation.ThumbFiles.empty()
+                                  : HasEntry(thumbDir, EntryKind::Files, ".bmp");
+    if (!anyThumbnail) return "Unable To Find Any Photos. Install Some Photos And Try Again.";
     return std::nullopt;
 }
 

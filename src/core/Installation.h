@@ -45,9 +45,15 @@ Bytes FormatInstallRecord(std::string_view installDir);
 std::optional<std::string> ReadInstallDir(std::string_view windowsDir);
 bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir);
 
-// Fills the lists of an installation whose InstallDir is set. Returns the
-// fatal message to show, or nothing when the installation is usable.
-std::optional<std::string> CheckPhotoFolders(Installation& installation);
+// Whether start-up lists the thumbnails (the editor shows them) or only
+// checks that there is one (the saver's windows never use the list).
+enum class ThumbnailList { Read, CheckOnly };
+
+// Fills the lists of an installation whose InstallDir is set (ThumbFiles
+// stays empty with CheckOnly). Returns the fatal message to show, or nothing
+// when the installation is usable; the same message with either ThumbnailList.
+std::optional<std::string> CheckPhotoFolders(Installation& installation,
+                                             ThumbnailList thumbnails = ThumbnailList::Read);
 
 // The thumbnail of a photo number: ThumbFiles may be shorter than PhotoFiles,
 // so a number without a thumbnail (or 0, no photo) gives the empty-cell picture.

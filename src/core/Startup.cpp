@@ -2,13 +2,14 @@
 
 namespace core {
 
-std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state) {
+std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state,
+                                       ThumbnailList thumbnails) {
     state.programDir = folders.programDir;
     auto installDir = ReadInstallDir(folders.windowsDir);
     if (!installDir) return std::string(kNoInstallRecordMessage);
     state.installation.InstallDir = std::move(*installDir);
     state.settings = ReadSettings(folders.programDir);
-    if (auto message = CheckPhotoFolders(state.installation)) return message;
+    if (auto message = CheckPhotoFolders(state.installation, thumbnails)) return message;
     const std::string& dir = state.installation.InstallDir;
     const PhotoLookup photos(state.installation.PhotoFiles);
     state.saver = ReadSaver(SaverFilePath(dir), FileKind::Live, dir, photos);

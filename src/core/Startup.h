@@ -15,7 +15,9 @@ struct StartupFolders {
 // Reads into state, in this order: the installation record, the settings,
 // the folder checks with the picture lists, SAV.DAT, CAL.DAT. Stops at the
 // first fatal problem and returns the message to show before the program
-// ends; nothing when start-up can go on.
-std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state);
+// ends; nothing when start-up can go on. With ThumbnailList::CheckOnly the
+// thumbnail list stays empty (the saver's windows never use it).
+std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state,
+                                       ThumbnailList thumbnails = ThumbnailList::Read);
 
 } // namespace core

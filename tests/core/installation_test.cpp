@@ -64,7 +64,8 @@ const std::string kPhotoMessageEnd = ". Install Some Photos And Try Again.";
 // Builds an installation folder "inst" from a list of entries (a trailing "/"
 // makes a folder) and checks it.
 std::optional<std::string> Check(const TempFolder& t, std::initializer_list<const char*> entries,
-                                 const std::string& installDir, Installation* out = nullptr) {
+                                 const std::string& installDir, Installation* out = nullptr,
+                                 ThumbnailList thumbnails = ThumbnailList::Read) {
     t.MakeFolder("inst");
     for (const char* entry : entries) {
         const std::string e = entry;
@@ -75,7 +76,7 @@ std::optional<std::string> Check(const TempFolder& t, std::initializer_list<cons
     }
     Installation installation;
     installation.InstallDir = installDir;
-    auto message = CheckPhotoFolders(installation);
+    auto message = CheckPhotoFolders(installation, thumbnails);
     if (out) *out = installation;
     return message;
 }
@@ -113,22 +114,36 @@ TEST(PhotoFolders, BrokenInstallationsInOrder) {
          nullptr},
         {"record without its separator", {"PHOTOS/p1.bmp", "TNS/t1.bmp"}, "inst", "P"},
         {"Windows separators", {"PHOTOS/p1.bmp", "TNS/t1.bmp"}, "inst\\", nullptr},
+        {"only a folder named as a thumbnail",
+         {"PHOTOS/p1.bmp", "TNS/t1.bmp/"},
+         "inst/",
+         "Unable To Find Any Photos. Install Some Photos And Try Again."},
+        {"a thumbnail among other files",
+         {"PHOTOS/p1.bmp", "TNS/a.jpg", "TNS/b.txt", "TNS/T9.BMP", "TNS/z.png"},
+         "inst/",
+         nullptr},
     };
-    for (const auto& c : kCases) {
-        SCOPED_TRACE(c.what);
-        TempFolder t;
-        const std::string dir = t.Path() + "/" + c.installDir;
-        const auto message = Check(t, c.entries, dir);
-        if (!c.message) {
-            EXPECT_EQ(message, std::nullopt);
-        } else if (c.message == std::string("P")) {
-            EXPECT_EQ(message, "Unable To Locate " + dir + "PHOTOS" + kPhotoMessageEnd);
-        } else if (c.message == std::string("T")) {
-            EXPECT_EQ(message, "Unable To Locate " + dir + "TNS" + kPhotoMessageEnd);
-        } else {
-            EXPECT_EQ(message, c.message);
+    // The saver only checks that there is a thumbnail: the same verdict.
+    for (const auto& c : kCases)
+        for (const ThumbnailList thumbnails : {ThumbnailList::Read, ThumbnailList::CheckOnly}) {
+            SCOPED_TRACE(std::string(c.what) +
+                         (thumbnails == ThumbnailList::Read ? "" : " (thumbnails checked only)"));
+            TempFolder t;
+            const std::string dir = t.Path() + "/" + c.installDir;
+            Installation installation;
+            const auto message = Check(t, c.entries, dir, &installation, thumbnails);
+            if (thumbnails == ThumbnailList::CheckOnly)
+                EXPECT_TRUE(installation.ThumbFiles.empty());
+            if (!c.message) {
+                EXPECT_EQ(message, std::nullopt);
+            } else if (c.message == std::string("P")) {
+                EXPECT_EQ(message, "Unable To Locate " + dir + "PHOTOS" + kPhotoMessageEnd);
+            } else if (c.message == std::string("T")) {
+                EXPECT_EQ(message, "Unable To Locate " + dir + "TNS" + kPhotoMessageEnd);
+            } else {
+                EXPECT_EQ(message, c.message);
+            }
         }
-    }
 }
 
 TEST(PhotoFolders, RecordWithoutSeparatorNamesTheJoinedPath) {
