@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <future>
 #include <memory>
 
 namespace app {
@@ -42,6 +43,16 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     if (mode == Mode::None) return 0;
     if (!platform::AcquireSingleInstance()) return 0;
 
+    // The start-up files are read while the display opens: neither needs the
+    // other, and on a large installation each takes tens of milliseconds.
+    // Only the editor shows the thumbnail list; the saver's windows never use it.
+    const core::ThumbnailList thumbnails =
+        mode == Mode::Configure ? core::ThumbnailList::Read : core::ThumbnailList::CheckOnly;
+    const core::StartupFolders folders{core::WindowsFolder(), core::ProgramFolder()};
+    core::AppState loaded;
+    auto files = std::async(std::launch::async | std::launch::deferred,
+                            [&] { return core::LoadStartup(folders, loaded, thumbnails); });
+
     // Qt's own event dispatcher wakes less often than GLib's, which matters
     // to a saver that moves a photo at every displayed frame.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
@@ -57,14 +68,10 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     core::SeededRandom random;
     core::SystemClock clock;
     core::Session session(cues, random, clock);
+    const auto fatal = files.get();
+    static_cast<core::AppState&>(session) = std::move(loaded);
     const core::TwipsSize screen = ui::ScreenSizeTwips();
     session.positions = core::ComputeCentredPositions(screen.width, screen.height);
-
-    // Only the editor shows the thumbnail list; the saver's windows never use it.
-    const core::ThumbnailList thumbnails =
-        mode == Mode::Configure ? core::ThumbnailList::Read : core::ThumbnailList::CheckOnly;
-    const auto fatal =
-        core::LoadStartup({core::WindowsFolder(), core::ProgramFolder()}, session, thumbnails);
     if (runTo == RunTo::Dispatch) return fatal ? 1 : 0;
     if (fatal) {
         // Inside XScreenSaver's window a message window would wait behind
