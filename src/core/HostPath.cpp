@@ -23,6 +23,10 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
+// Reserving for a listing from the folder's size goes no further than this
+// (about 300,000 names): a file system may give any size for a folder.
+constexpr std::size_t kMostReservedBytes = std::size_t(8) << 20;
+
 // A host folder read entry by entry, "." and ".." left out. The kernel's own
 // listing, without a path object per entry: folders of photos are large.
 class FolderReader {
@@ -49,11 +53,12 @@ public:
         }
     }
     bool Failed() const { return failed_; }
-    // The size the folder gives for its listing (0 when it gives none).
+    // The size the folder gives for its listing, at most kMostReservedBytes
+    // (0 when it gives none).
     std::size_t ListingBytes() const {
         struct stat st {};
         if (::fstat(::dirfd(dir_), &st) != 0 || st.st_size <= 0) return 0;
-        return std::min<std::size_t>(std::size_t(st.st_size), std::size_t(1) << 28);
+        return std::min<std::size_t>(std::size_t(st.st_size), kMostReservedBytes);
     }
     // Whether the entry is of the kind, a symbolic link counting as what it names
     // (a broken one as neither).
