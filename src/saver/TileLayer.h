@@ -11,6 +11,7 @@
 // other pictures (the scaled-down view in a small host), keeps a picture of
 // its trails instead.
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegion>
 #include <QWidget>
@@ -34,6 +35,9 @@ public:
     // The tiles under a rectangle of the layer (logical pixels), with a
     // pixel for each pixel of the screen.
     QImage Piece(const QRect& rect) const;
+    // Paints the tiles (black without a tile picture) over an area of the
+    // layer, in the layer's logical pixels.
+    void DrawTiles(QPainter& painter, const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,7 +51,6 @@ private:
     };
     bool KeepsPicture() const;
     void MakePicture();
-    void DrawTiles(QPainter& painter, const QRect& area) const;
 
     QImage tile_;
     QPixmap tiles_;

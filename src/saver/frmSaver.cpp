@@ -62,16 +62,39 @@ core::TwipsSize frmSaver::WindowTwips() const {
     return {width() * ui::kTwipsPerPixel, height() * ui::kTwipsPerPixel};
 }
 
-void frmSaver::ShowFullScreen() {
+void frmSaver::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(*this)) exit_.Watch(cover);
     if (testAttribute(Qt::WA_DontShowOnScreen))
         MakeSurface();
-    else
+    else if (!floatingMode || !DrawOnServer())
         GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
     // Inside XScreenSaver's window the keyboard is XScreenSaver's.
     if (!InsideHostWindow()) grabKeyboard();
+}
+
+bool frmSaver::DrawOnServer() {
+    if (!windowHandle()) return false;
+    auto canvas = std::make_unique<platform::ServerCanvas>(*windowHandle());
+    if (!canvas->Available()) return false;
+    canvas_ = std::move(canvas);
+    IMGPhoto->hide(); // the window paints the photo itself
+    windowHandle()->installEventFilter(this);
+    return true;
+}
+
+bool frmSaver::eventFilter(QObject* watched, QEvent* event) {
+    // Qt shows an exposed area from its own copy of the window's pixels,
+    // which lacks what the X server drew since: the window paints it afresh
+    // (the trails and stars that were there go).
+    if (canvas_ && watched == windowHandle() && event->type() == QEvent::Expose) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        update(static_cast<QExposeEvent*>(event)->region());
+        QT_WARNING_POP
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void frmSaver::MakeSurface() {
@@ -92,7 +115,9 @@ void frmSaver::resizeEvent(QResizeEvent*) {
     // centred photo in its middle again.
     if (!isVisible()) return;
     if (!surface_.isNull()) MakeSurface();
-    if (fxTile->isVisibleTo(this)) fxTile->setGeometry(rect());
+    if (fxTile->isVisibleTo(this) || tiles_) fxTile->setGeometry(rect());
+    if (canvas_ && Starfield())
+        canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
     if (session_.settings.DisplayMode == core::Centered) PlaceCentredPhoto();
     update();
 }
@@ -101,7 +126,7 @@ void frmSaver::StartCentred() {
     platform::HidePointer();
     PhotoIndex = 0;
     IMGPhoto->SetFill(true);
-    ShowFullScreen();
+    ShowFullScreen(false);
     SetUpBackground(false);
     PlaceCentredPhoto();
     NextPhoto();
@@ -115,7 +140,7 @@ void frmSaver::StartFloating() {
     floating.top = 1;
     floating.FloatDirection = 1;
     PlacePhoto({ui::Px(floating.left), ui::Px(floating.top)});
-    ShowFullScreen();
+    ShowFullScreen(true);
     SetUpBackground(true);
     NextPhoto();
     timerAnimate->setInterval(PhotoInterval());
@@ -132,7 +157,12 @@ int frmSaver::PhotoInterval() const {
 void frmSaver::SetUpBackground(bool floatingMode) {
     const core::SaverSettings& s = session_.settings;
     if (s.BackgroundsOn == 0) return;
-    if (s.BackgroundKind == 1) timerBG->Start();
+    if (s.BackgroundKind == 1) {
+        // The stars live in the server too, to show again where the photo uncovers them.
+        if (canvas_)
+            canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
+        timerBG->Start();
+    }
     if (s.BackgroundKind != 0) return;
     if (s.TileNumber < 11) {
         fxTile->setGeometry(rect());
@@ -140,9 +170,14 @@ void frmSaver::SetUpBackground(bool floatingMode) {
                                                     core::TilePictureName(s.TileNumber));
         // A missing tile picture leaves the layer hidden over the black window.
         if (!fxTile->SetTilePicture(ui::LoadPictureFile(tile))) return;
+        if (floatingMode) fxTile->SetAutoRedraw(false);
+        if (canvas_) {
+            tiles_ = true;
+            update();
+            return;
+        }
         fxTile->show();
         fxTile->stackUnder(IMGPhoto);
-        if (floatingMode) fxTile->SetAutoRedraw(false);
     } else {
         fxTile->hide();
         ApplyBackgroundColour(s, core::SaverWindow::Saver,
@@ -182,8 +217,54 @@ void frmSaver::MovementTick() {
     core::MovementTick(floating, core::kPhotoBoxSize, WindowTwips(),
                        session_.settings.Acceleration == 1);
     session_.settings.FloatSpeed = floating.FloatSpeed;
+    const QRect old = IMGPhoto->geometry();
     MoveBoxTo({ui::Px(floating.left), ui::Px(floating.top)});
     if (session_.settings.BackgroundKind == 1) DrawStar();
+    if (canvas_) ShowFrameOnServer(old);
+}
+
+bool frmSaver::Starfield() const {
+    return session_.settings.BackgroundsOn != 0 && session_.settings.BackgroundKind == 1;
+}
+
+QRect frmSaver::PhotoOnScreen(const QRect& place) const {
+    // Rounded as Qt places and sizes a window of its own, and as the photo
+    // box sizes its frame.
+    const qreal ratio = devicePixelRatioF();
+    return {place.topLeft() * ratio, place.size() * ratio};
+}
+
+QImage frmSaver::ScreenFrame() const {
+    // A frame composed for another pixel ratio (the window moved to another
+    // screen since) is drawn at the photo's size here, as the box would.
+    const QImage frame = IMGPhoto->Frame();
+    const QSize size = PhotoOnScreen(IMGPhoto->geometry()).size();
+    return frame.isNull() || frame.size() == size ? frame : frame.scaled(size);
+}
+
+void frmSaver::ShowFrameOnServer(const QRect& old) {
+    const QRect now = IMGPhoto->geometry();
+    const QImage frame = IMGPhoto->Frame();
+    const bool newFrame = frame.cacheKey() != canvasFrame_;
+    if (now != old || newFrame) {
+        const QRect to = PhotoOnScreen(now);
+        // What the move uncovers shows the background again; over the tiles
+        // it keeps the photo's earlier image, its trail.
+        if (!tiles_) {
+            for (const QRect& strip : QRegion(PhotoOnScreen(old)).subtracted(to)) {
+                if (Starfield())
+                    canvas_->ShowSurface(strip);
+                else
+                    canvas_->Fill(strip, background_.rgb());
+            }
+        }
+        if (newFrame) {
+            canvas_->SetPicture(ScreenFrame());
+            canvasFrame_ = frame.cacheKey();
+        }
+        canvas_->DrawPicture(to.topLeft());
+    }
+    canvas_->Flush(); // with the stars drawn since the last frame
 }
 
 void frmSaver::MoveBoxTo(QPoint pixels) {
@@ -214,6 +295,14 @@ void frmSaver::DrawStar() {
     const QRect star = QRect(px, py, side, side).intersected(DeviceRect(rect(), ratio));
     if (star.isEmpty()) return;
     const QRgb colour = qRgb(red, green, blue);
+    if (canvas_) {
+        // On the screen but under the photo, the star shows when the photo
+        // uncovers it. Sent with the frame's requests.
+        canvas_->FillSurface(star, colour);
+        for (const QRect& part : QRegion(star).subtracted(PhotoOnScreen(IMGPhoto->geometry())))
+            canvas_->Fill(part, colour);
+        return;
+    }
     if (!surface_.isNull()) {
         for (int sy = star.top(); sy <= star.bottom(); ++sy)
             for (int sx = star.left(); sx <= star.right(); ++sx) surface_.setPixel(sx, sy, colour);
@@ -227,6 +316,7 @@ void frmSaver::DrawStar() {
 void frmSaver::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
+    if (canvas_) return PaintForServer(painter, event->region());
     if (!surface_.isNull()) {
         for (const QRect& r : event->region())
             painter.drawImage(QRectF(r), surface_, QRectF(DeviceRect(r, ratio)));
@@ -245,6 +335,29 @@ void frmSaver::paintEvent(QPaintEvent* event) {
             later.push_back(star);
     }
     stars_ = std::move(later);
+}
+
+void frmSaver::PaintForServer(QPainter& painter, const QRegion& region) {
+    // The state that the X server's drawing continues from: the background
+    // afresh (the stars and trails there go, also from the server's
+    // surface), and the photo at its place.
+    const qreal ratio = devicePixelRatioF();
+    if (tiles_) {
+        for (const QRect& r : region) {
+            painter.setClipRect(r);
+            fxTile->DrawTiles(painter, r);
+        }
+        painter.setClipping(false);
+    }
+    PaintDevicePixels(painter, ratio);
+    for (const QRect& r : region) {
+        const QRect pixels = DeviceRect(r, ratio);
+        if (!tiles_) painter.fillRect(pixels, background_);
+        if (Starfield()) canvas_->FillSurface(pixels, background_.rgb());
+    }
+    const QImage frame = ScreenFrame();
+    if (!frame.isNull())
+        painter.drawImage(PhotoOnScreen(IMGPhoto->geometry()), frame, frame.rect());
 }
 
 } // namespace saver

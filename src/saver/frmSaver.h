@@ -4,14 +4,24 @@
 // from back to front, its surface (background colour and stars), the tile
 // layer and the photo box.
 //
-// On the screen the photo box is a window of its own inside the saver
-// window, and the saver window's own pixels are the surface: it draws only
-// what changes (a star), or all of it when it is painted whole (shown,
+// Floating on an X11 screen, the X server draws each frame itself from the
+// photo's frame, kept in the server (platform::ServerCanvas): the photo at its
+// new place, and what the move uncovers (nothing over tiles: the photo's
+// earlier images stay there as trails). The program then sends one batch of
+// requests a frame and hears nothing back. The window's own painting shows
+// the same state whenever it is painted (shown, exposed, resized): the
+// background and the photo at its place, drawn by the window itself, the
+// photo box and the tile layer staying hidden.
+//
+// Otherwise on the screen the photo box is a window of its own inside the
+// saver window, and the saver window's own pixels are the surface: it draws
+// only what changes (a star), or all of it when it is painted whole (shown,
 // resized, a new colour). A window not on the screen but drawn into other
 // pictures (the scaled-down view in a small host) keeps a picture of its
 // surface instead, with the photo box drawn as part of it.
 #include "core/Motion.h"
 #include "core/Session.h"
+#include "platform/ServerCanvas.h"
 #include "saver/ExitOnInput.h"
 #include "saver/FrameTimer.h"
 #include "saver/TileLayer.h"
@@ -20,6 +30,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <memory>
 #include <vector>
 
 namespace saver {
@@ -54,11 +65,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-
     void resizeEvent(QResizeEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void ShowFullScreen();
+    void ShowFullScreen(bool floatingMode);
+    // Has the X server draw the floating photo from now on; false where it
+    // cannot (not an X11 display).
+    bool DrawOnServer();
+    // The X server's part of a frame: the photo moved from old (logical
+    // pixels) to its place now, or its frame changed.
+    void ShowFrameOnServer(const QRect& old);
+    // The photo box's pixels on the screen for a place of it (logical pixels).
+    QRect PhotoOnScreen(const QRect& place) const;
+    // The photo's frame with one pixel for each of those pixels.
+    QImage ScreenFrame() const;
+    bool Starfield() const;
+    void PaintForServer(QPainter& painter, const QRegion& region);
     void MakeSurface();
     void PlaceCentredPhoto();
     void SetUpBackground(bool floatingMode);
@@ -75,7 +98,10 @@ private:
         QRect at;
         QRgb colour;
     };
-    QImage surface_; // only for a window not on the screen
+    QImage surface_;                                 // only for a window not on the screen
+    std::unique_ptr<platform::ServerCanvas> canvas_; // only while the X server draws
+    qint64 canvasFrame_ = 0;                         // the frame in the canvas (cacheKey)
+    bool tiles_ = false;                             // the window paints the tiles itself
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
 };

@@ -1,0 +1,66 @@
+#pragma once
+// Drawing into a window of an X11 display by the X server itself: pictures
+// kept in the server are copied into the window, and areas filled, by
+// requests that need no answer and send no events back, written out together
+// by Flush. For a window that changes at every displayed frame: the program
+// and the server each wake once a frame, and no picture crosses between them
+// but the ones that change.
+//
+// The window's own painting (Qt's) knows nothing of what is drawn here; the
+// caller paints the same state there whenever Qt paints.
+// All positions and sizes are in the window's device pixels.
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <QWindow>
+#include <cstdint>
+#include <optional>
+
+struct xcb_connection_t;
+
+namespace platform {
+
+class ServerCanvas {
+public:
+    // A canvas over a window that has its native window; unavailable (see
+    // Available) on a display other than X11, or for a window whose pixels
+    // are not 24-bit true colour as Qt's images hold them.
+    explicit ServerCanvas(QWindow& window);
+    ~ServerCanvas();
+    ServerCanvas(const ServerCanvas&) = delete;
+    ServerCanvas& operator=(const ServerCanvas&) = delete;
+
+    bool Available() const { return gc_ != 0; }
+
+    // Keeps a picture in the server for DrawPicture (any format; its pixels
+    // are copied one to one, whatever its pixel ratio).
+    void SetPicture(const QImage& picture);
+    // The picture kept, with its top-left corner at a point of the window.
+    void DrawPicture(QPoint at);
+    // An area of the window in one colour.
+    void Fill(const QRect& area, QRgb colour);
+
+    // A picture of the window's size kept in the server, to draw onto and to
+    // show parts of: MakeSurface gives it one colour all over.
+    void MakeSurface(QSize size, QRgb colour);
+    void FillSurface(const QRect& area, QRgb colour);
+    // The surface's pixels in an area of the window.
+    void ShowSurface(const QRect& area);
+
+    // Sends what was drawn since the last Flush.
+    void Flush();
+
+private:
+    void SetColour(QRgb colour);
+    void Upload(std::uint32_t target, const QImage& image);
+    void Copy(std::uint32_t from, const QRect& area, QPoint to);
+    void FillOn(std::uint32_t target, const QRect& area, QRgb colour);
+
+    xcb_connection_t* c_ = nullptr;
+    std::uint32_t window_ = 0, gc_ = 0, picture_ = 0, surface_ = 0;
+    std::uint8_t depth_ = 0;
+    QSize pictureSize_, surfaceSize_;
+    std::optional<QRgb> colour_; // the foreground colour of gc_
+};
+
+} // namespace platform
