@@ -1,0 +1,110 @@
+#!/usr/bin/env bash
+# What the floating saver shows over each background, frame after frame: the
+# photo alone over a plain colour, trails over the tiles that stay where the
+# photo has been, stars that gather around it, new photos through their
+# transitions, and the same at a device pixel ratio of 2.
+source "$(dirname "$0")/lib.sh"
+start_xvfb 1024x768
+make_install 4
+xdotool mousemove 500 400
+
+stop() {
+    kill -TERM "$tessera_pid"
+    wait_until 10 ended "$tessera_pid" || fail "tessera did not end"
+}
+
+# The photo box alone on a screen of one colour: "WxH+X+Y" of what differs
+# from that colour (the most common one on the screen).
+background_of() {
+    convert "$1" -format %c histogram:info: | sort -rn | sed -n '1s/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+box_on() { convert "$1" -bordercolor "$2" -border 1 -trim -format '%wx%h%O' info: 2>/dev/null; }
+
+# A plain colour: one photo-sized box differs from it, and no trail is left
+# where the box was.
+write_settings 3600 0 0 1 40 0 0 1 13
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+colour_box() {
+    screenshot "$work/c.png" && colour=$(background_of "$work/c.png") &&
+        [[ $colour != "#000000" && $(box_on "$work/c.png" "$colour") == 282x422* ]]
+}
+wait_until 60 colour_box || fail "no photo alone on a colour: $(box_on "$work/c.png" "${colour:-}")"
+first=$(box_on "$work/c.png" "$colour")
+colour_moved() {
+    screenshot "$work/d.png" && local b=$(box_on "$work/d.png" "$colour") &&
+        [[ $b == 282x422* && $b != "$first" ]]
+}
+wait_until 60 colour_moved || fail "the photo on the colour stays at $first, or leaves a trail: $(box_on "$work/d.png" "$colour")"
+stop
+
+# Tiles with trails: what differs from the bare tiles at one moment still
+# differs later (the trails stay), and more of it differs later.
+write_settings 3600 0 0 1 40 0 0 1 4
+convert -size 1024x768 tile:"$work/install/DATA/tile4.bmp" "$work/tiles.png"
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+# differs PNG MASK: white where PNG differs from the tiles.
+differs() { convert "$1" "$work/tiles.png" -compose difference -composite -threshold 0 "$2"; }
+count() { convert "$1" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+trails() { screenshot "$work/t1.png" && differs "$work/t1.png" "$work/m1.png" &&
+           (($(count "$work/m1.png") > 2 * 282 * 422)); }
+wait_until 90 trails || fail "no trails: $(count "$work/m1.png") pixels differ from the tiles"
+grown() { screenshot "$work/t2.png" && differs "$work/t2.png" "$work/m2.png" &&
+          (($(count "$work/m2.png") > $(count "$work/m1.png") + 20000)); }
+wait_until 90 grown || fail "the trails do not grow: $(count "$work/m1.png"), then $(count "$work/m2.png")"
+# Where the earlier screen differed and the later one shows bare tiles: a
+# trail went. A few pixels of the photo may match the tiles by chance.
+convert "$work/m1.png" "$work/m2.png" -compose minus_src -composite "$work/gone.png"
+(($(count "$work/gone.png") < 200)) || fail "trails went: $(count "$work/gone.png") pixels are bare tiles again"
+# Nor is anything black where the tiles are not: the trails hold the photo.
+black() { convert "$1" -fill white +opaque black -negate "$2"; }
+black "$work/t2.png" "$work/b2.png" && black "$work/tiles.png" "$work/b0.png"
+convert "$work/b2.png" "$work/b0.png" -compose minus_src -composite "$work/blacked.png"
+(($(count "$work/blacked.png") < 200)) || fail "$(count "$work/blacked.png") pixels of the trails are black"
+stop
+
+# The starfield: stars gather while the photo floats over black.
+write_settings 3600 0 0 1 40 1 0 1 4
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+lit() { screenshot "$work/s.png" && coloured_pixels "$work/s.png"; }
+photo_up() { (($(lit) >= 282 * 422 / 2)); }
+wait_until 60 photo_up || fail "no photo over the starfield: $(lit) coloured pixels"
+earlier=$(lit)
+more() { (($(lit) >= earlier + 100)); }
+wait_until 60 more || fail "no stars gather: $earlier, then $(lit) coloured pixels"
+stop
+
+# New photos reach the screen through their transitions: the box's pixels
+# change while it floats over black.
+write_settings 1 0 1 1 40 0 0 0 4
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+# The photo's pixels at its place, moved to the top-left: comparable wherever it is.
+photo_of() { convert "$1" -trim +repage "$2" && [[ $(identify -format %wx%h "$2") == 282x422 ]]; }
+photo_now() { screenshot "$work/p.png" && photo_of "$work/p.png" "$work/p1.png"; }
+wait_until 60 photo_now || fail "no photo over black"
+other_photo() {
+    screenshot "$work/q.png" && photo_of "$work/q.png" "$work/p2.png" &&
+        (($(compare -metric AE "$work/p1.png" "$work/p2.png" null: 2>&1 || true) > 282 * 422 / 4))
+}
+wait_until 60 other_photo || fail "the photo does not change"
+stop
+
+# At a device pixel ratio of 2 the photo is 564 x 844 pixels, alone on black, and moves.
+export QT_SCALE_FACTOR=2
+kill "${pids[0]}"
+rm -f "$work/display"
+start_xvfb 1600x1200
+write_settings 3600 0 0 1 40 0 0 0 4
+start_tessera /s
+wait_window "$tessera_pid" >/dev/null
+big() { screenshot "$work/h.png" && [[ $(photo_box "$work/h.png") == 564x844* ]]; }
+wait_until 60 big || fail "the photo is not 564 x 844 at ratio 2: $(photo_box "$work/h.png")"
+first=$(photo_box "$work/h.png")
+big_moved() { screenshot "$work/i.png" && local b=$(photo_box "$work/i.png") &&
+              [[ $b == 564x844* && $b != "$first" ]]; }
+wait_until 60 big_moved || fail "at ratio 2 the photo stays at $first, or leaves a trail: $(photo_box "$work/i.png")"
+stop
+echo "1 passed, 0 failed"

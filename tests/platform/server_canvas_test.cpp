@@ -1,0 +1,45 @@
+#include "TestApp.h"
+#include "platform/ServerCanvas.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Off an X11 display (the tests' offscreen one) the canvas says so, and the
+// saver keeps drawing through Qt; drawing on it anyway, with pictures of any
+// kind, changes nothing and fails nowhere.
+TEST(ServerCanvas, OffAnX11DisplayItIsUnavailableAndDrawingOnItDoesNothing) {
+    TestApp();
+    ASSERT_NE(QGuiApplication::platformName(), "xcb");
+    QWidget window;
+    window.resize(64, 48);
+    window.show();
+    ASSERT_NE(window.windowHandle(), nullptr);
+    platform::ServerCanvas canvas(*window.windowHandle());
+    EXPECT_FALSE(canvas.Available());
+    for (const QImage& picture :
+         {QImage(), QImage(5, 7, QImage::Format_RGB32), QImage(3, 3, QImage::Format_Indexed8)})
+        canvas.SetPicture(picture);
+    canvas.DrawPicture({10, 10});
+    canvas.Fill({0, 0, 64, 48}, qRgb(1, 2, 3));
+    canvas.MakeSurface({64, 48}, qRgb(0, 0, 0));
+    canvas.FillSurface({-5, -5, 10, 10}, qRgb(9, 9, 9));
+    canvas.ShowSurface({0, 0, 64, 48});
+    canvas.Flush();
+    EXPECT_FALSE(canvas.Available());
+}
+
+// A window without its native window yet gives an unavailable canvas too.
+TEST(ServerCanvas, AWindowNotCreatedYetGivesAnUnavailableCanvas) {
+    TestApp();
+    QWindow window;
+    platform::ServerCanvas canvas(window);
+    EXPECT_FALSE(canvas.Available());
+    canvas.Fill({0, 0, 4, 4}, qRgb(255, 0, 0));
+    canvas.Flush();
+}
+
+} // namespace
