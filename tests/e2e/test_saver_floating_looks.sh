@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What the floating saver shows over each background, frame after frame: the
-# photo alone over a plain colour, trails over the tiles that stay where the
-# photo has been, stars that gather around it, new photos through their
-# transitions, and the same at a device pixel ratio of 2.
+# photo alone over a plain colour (also where another window has been), trails
+# over the tiles that stay where the photo has been, stars that gather around
+# it, new photos through their transitions, and the same at a device pixel
+# ratio of 2.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 4
@@ -36,6 +37,18 @@ colour_moved() {
         [[ $b == 282x422* && $b != "$first" ]]
 }
 wait_until 60 colour_moved || fail "the photo on the colour stays at $first, or leaves a trail: $(box_on "$work/d.png" "$colour")"
+# Another window over the corner where the photo started comes and goes: the
+# saver shows what is there now, not what it showed there at first.
+xlogo -geometry 300x300+0+0 &
+logo=$!
+pids+=($logo)
+covered() { [[ -n $(xdotool search --onlyvisible --class xlogo 2>/dev/null) ]]; }
+wait_until 30 covered || fail "no window over the saver"
+kill "$logo"
+wait_until 30 ended "$logo" || fail "the window over the saver stays"
+alone() { screenshot "$work/e.png" && [[ $(box_on "$work/e.png" "$colour") == 282x422* ]]; }
+wait_until 30 alone || fail "after the window went the screen shows $(box_on "$work/e.png" "$colour")"
+running "$tessera_pid" || fail "the saver ended"
 stop
 
 # Tiles with trails: what differs from the bare tiles at one moment still
