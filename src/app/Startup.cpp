@@ -8,8 +8,8 @@
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
 #include "platform/Pointer.h"
-#include "platform/QtSoundDevice.h"
 #include "platform/SingleInstance.h"
+#include "platform/SoundModule.h"
 #include "saver/StartSaver.h"
 #include "setup/frmPanel.h"
 #include "ui/Twips.h"
@@ -64,7 +64,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     platform::QuietenSoundService();
     platform::SetScreenPointer(platform::PointerShape::Hourglass);
 
-    core::SoundCues cues(platform::MakeQtSoundDevice);
+    core::SoundCues cues(platform::MakeSoundDevice);
     core::SeededRandom random;
     core::SystemClock clock;
     core::Session session(cues, random, clock);

@@ -8,7 +8,7 @@
 #include "core/SoundCues.h"
 #include "core/Wave.h"
 #include "platform/MonitorRecording.h"
-#include "platform/QtSoundDevice.h"
+#include "platform/sound/QtSoundDevice.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

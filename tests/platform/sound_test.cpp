@@ -3,7 +3,7 @@
 #include "core/HostFile.h"
 #include "core/SoundCues.h"
 #include "core/Wave.h"
-#include "platform/QtSoundDevice.h"
+#include "platform/sound/QtSoundDevice.h"
 
 #include <QMediaDevices>
 

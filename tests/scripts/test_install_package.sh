@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# cmake --install puts the two programs, the desktop entry, the manual pages and
+# cmake --install puts the two programs, the sound module, the desktop entry, the manual pages and
 # the XScreenSaver description in place; CPack makes a Debian package of the
 # same files whose dependencies dpkg-shlibdeps worked out; and the packaged
 # programs, unpacked by dpkg, make a demo installation and show its photo.
@@ -25,10 +25,14 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
 [[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
 description="SCRNSAVE: Tessera 1.6"
 
-# The files, relative to the prefix, and their modes.
+# The files, relative to the prefix, and their modes; the sound module goes to
+# a private folder among the architecture's libraries.
+modules=$(sed -n 's/^TESSERA_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+[[ $modules == lib/* ]] || fail "unexpected folder for the sound module: '$modules'"
 files=(
     "755 bin/tessera"
     "755 bin/tessera-install"
+    "644 $modules/libtessera_sound.so"
     "644 share/applications/tessera.desktop"
     "644 share/man/man1/tessera-install.1.gz"
     "644 share/man/man1/tessera.1.gz"
@@ -45,8 +49,8 @@ found=$(cd "$prefix" && find . -type f -printf '%m %P\n' | sort)
     fail "installed files differ from the expected ones:$(diff <(expected_list "") <(echo "$found"))"
 
 # The programs find their libraries where the system keeps them, not in the build tree.
-for program in tessera tessera-install; do
-    if readelf -d "$prefix/bin/$program" | grep -E 'RPATH|RUNPATH'; then
+for program in bin/tessera bin/tessera-install $modules/libtessera_sound.so; do
+    if readelf -d "$prefix/$program" | grep -E 'RPATH|RUNPATH'; then
         fail "$program carries a library search path"
     fi
 done
@@ -121,9 +125,10 @@ grep -qx 'Status: install ok installed' "$root/var/lib/dpkg/status" || fail "dpk
 [[ -f $TESSERA_WINDIR/pathn1.dat && -f $work/install/PHOTOS/p0003.bmp ]] ||
     fail "no demo installation"
 
-# Centred, 10 s a photo, no sounds or effects: the packaged saver shows photo 1.
+# Centred, 10 s a photo, camera clicks, no effects: the packaged saver shows
+# photo 1, and finds its sound module (silent here: no sound server runs).
 start_xvfb 1024x768
-write_settings 10 0 0 0 5 0 0 0 4
+write_settings 10 1 0 0 5 0 0 0 4
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 centred() {
@@ -134,4 +139,5 @@ centred() {
 }
 photo_shown() { screenshot "$work/shot.png" && centred "$work/shot.png"; }
 wait_until 60 photo_shown || fail "the packaged saver shows no centred photo: $(photo_box "$work/shot.png")"
+! grep -q 'sound module' "$work/tessera.err" || fail "the packaged saver: $(cat "$work/tessera.err")"
 echo "1 passed, 0 failed"

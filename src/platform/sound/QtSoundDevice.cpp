@@ -1,4 +1,4 @@
-#include "platform/QtSoundDevice.h"
+#include "platform/sound/QtSoundDevice.h"
 
 #include <QAudioSink>
 #include <QBuffer>

@@ -65,7 +65,8 @@ private:
     std::chrono::steady_clock::time_point soundEnd;
 };
 
-// The device factory of the program's sound cues.
+// A device of its own for each player; the program loads this through
+// platform::MakeSoundDevice (platform/SoundModule.h), the tests directly.
 std::unique_ptr<core::SoundDevice> MakeQtSoundDevice();
 
 } // namespace platform
