@@ -107,3 +107,27 @@ coloured_pixels() {
     [[ -n ${2:-} ]] && args=(-fill black -draw "rectangle $2")
     convert "$1" "${args[@]}" -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:
 }
+
+# open_host_window: a 640 x 480 window of another program, as XScreenSaver
+# gives one to its savers. Sets host (its id) and hx, hy: where its inside,
+# past its border, starts on the screen.
+open_host_window() {
+    xmessage -geometry 640x480+100+50 -title tessera-host "" >/dev/null 2>&1 &
+    pids+=($!)
+    wait_until 30 xwininfo -name tessera-host || fail "no host window"
+    host=$(xwininfo -name tessera-host | awk '/Window id:/ {print $4}')
+    eval "$(xwininfo -id "$host" | awk '/Absolute upper-left X/ {print "hx=" $4}
+        /Absolute upper-left Y/ {print "hy=" $4} /Border width/ {print "hb=" $3}')"
+    hx=$((hx + hb)) hy=$((hy + hb))
+}
+
+# host_shot W H: the screen in screen.png, and the host's inside of W x H in host.png.
+host_shot() {
+    screenshot "$work/screen.png" &&
+        convert "$work/screen.png" -crop "${1}x${2}+${hx}+${hy}" +repage "$work/host.png"
+}
+
+# outside_black W H: screen.png is black outside the host's inside of W x H.
+outside_black() {
+    (($(coloured_pixels "$work/screen.png" "$hx,$hy $((hx + $1 - 1)),$((hy + $2 - 1))") == 0))
+}

@@ -107,27 +107,15 @@ stop
 
 # Inside another program's window, as XScreenSaver runs it: the photo alone
 # on the colour inside the host, moving, and nothing drawn outside the host.
-xmessage -geometry 640x480+100+50 -title tessera-host "" >/dev/null 2>&1 &
-pids+=($!)
-wait_until 30 xwininfo -name tessera-host || fail "no host window"
-host=$(xwininfo -name tessera-host | awk '/Window id:/ {print $4}')
-eval "$(xwininfo -id "$host" | awk '/Absolute upper-left X/ {print "hx=" $4}
-    /Absolute upper-left Y/ {print "hy=" $4} /Border width/ {print "hb=" $3}')"
-hx=$((hx + hb)) hy=$((hy + hb))
-host_shot() {
-    screenshot "$work/screen.png" &&
-        convert "$work/screen.png" -crop "640x480+${hx}+${hy}" +repage "$work/host.png"
-}
+open_host_window
 write_settings 3600 0 0 1 40 0 0 1 13
 XSCREENSAVER_WINDOW=$host start_tessera /s
-in_host() { host_shot && [[ $(box_on "$work/host.png" "$colour") == 282x422* ]]; }
+in_host() { host_shot 640 480 && [[ $(box_on "$work/host.png" "$colour") == 282x422* ]]; }
 wait_until 60 in_host || fail "no photo alone on the colour in the host: $(box_on "$work/host.png" "$colour")"
 first=$(box_on "$work/host.png" "$colour")
 host_moved() { in_host && [[ $(box_on "$work/host.png" "$colour") != "$first" ]]; }
 wait_until 60 host_moved || fail "the photo in the host stays at $first"
-(($(convert "$work/screen.png" -fill black -draw "rectangle $hx,$hy $((hx + 639)),$((hy + 479))" \
-    -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:) == 0)) ||
-    fail "the saver drew outside the host window"
+outside_black 640 480 || fail "the saver drew outside the host window"
 stop
 
 # At a device pixel ratio of 2 the photo is 564 x 844 pixels, alone on black, and moves.

@@ -21,23 +21,7 @@ for value in 12ab 0x 0x1fffffff -5; do
     ! grep -qiE 'sanitizer|segv|abort' "$work/tessera.err" || fail "XSCREENSAVER_WINDOW=$value crashed"
 done
 
-xmessage -geometry 640x480+100+50 -title tessera-host "" >/dev/null 2>&1 &
-pids+=($!)
-wait_until 30 xwininfo -name tessera-host || fail "no host window"
-host=$(xwininfo -name tessera-host | awk '/Window id:/ {print $4}')
-# The inside of the host, where its children start: past its border.
-eval "$(xwininfo -id "$host" | awk '/Absolute upper-left X/ {print "hx=" $4}
-    /Absolute upper-left Y/ {print "hy=" $4} /Border width/ {print "hb=" $3}')"
-hx=$((hx + hb)) hy=$((hy + hb))
-
-# host_shot W H: the screen, and the host's part of it in host.png.
-host_shot() {
-    screenshot "$work/screen.png"
-    convert "$work/screen.png" -crop "${1}x${2}+${hx}+${hy}" +repage "$work/host.png"
-}
-outside_black() {
-    (($(coloured_pixels "$work/screen.png" "$hx,$hy $((hx + $1 - 1)),$((hy + $2 - 1))") == 0))
-}
+open_host_window
 photo_at() { host_shot "$1" "$2" && [[ $(photo_box "$work/host.png") == "282x422+$3+$4" ]]; }
 
 # Centred, backgrounds off, decimal id: the photo in the middle of the host,
