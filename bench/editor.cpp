@@ -7,7 +7,7 @@
 //   build/bench/editor [runs, default 7] [scrolls, default 200]
 #include "BenchSupport.h"
 #include "core/Session.h"
-#include "editor/frmCSEd.h"
+#include "editor/EditorWindow.h"
 #include "platform/EndProgram.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
     std::vector<double> opens, scrollTimes;
     for (int run = 0; run < runs; ++run) {
         const auto t0 = Clock::now();
-        editor::frmCSEd window(session);
+        editor::EditorWindow window(session);
         window.OpenEditor();
         window.show();
         WaitUntilExposed(window);

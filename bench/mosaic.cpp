@@ -7,7 +7,7 @@
 #include "core/HostPath.h"
 #include "core/Life.h"
 #include "core/Session.h"
-#include "saver/frmCA.h"
+#include "saver/MosaicWindow.h"
 #include "ui/Picture.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
 
     // The window. The timings are stored in memory taken (and touched) before
     // the first reading of the resident memory, so that they do not count.
-    saver::frmCA window(session);
+    saver::MosaicWindow window(session);
     window.SowPattern();
     window.SetUpBackground();
     std::vector<double> times(std::size_t(generations), 0.0);

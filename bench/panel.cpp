@@ -14,7 +14,7 @@
 #include "core/Session.h"
 #include "core/Wave.h"
 #include "platform/EndProgram.h"
-#include "setup/frmPanel.h"
+#include "setup/SetupPanel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -99,7 +99,7 @@ Run RunOnce(const core::StartupFolders& folders, Clock::time_point t0) {
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* panel = qobject_cast<setup::frmPanel*>(QApplication::activeModalWidget());
+        auto* panel = qobject_cast<setup::SetupPanel*>(QApplication::activeModalWidget());
         if (!panel || !panel->windowHandle() || !panel->windowHandle()->isExposed()) return;
         poll.stop();
         run.shown = Ms(t0, Clock::now());

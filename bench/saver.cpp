@@ -16,7 +16,7 @@
 #include "core/Settings.h"
 #include "core/Startup.h"
 #include "saver/SaverLook.h"
-#include "saver/frmSaver.h"
+#include "saver/SaverWindow.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -76,7 +76,7 @@ double StatusMiB(qint64 pid, const std::string& name) {
 // movement ticks.
 class PaintMeter : public QObject {
 public:
-    explicit PaintMeter(saver::frmSaver& window) {
+    explicit PaintMeter(saver::SaverWindow& window) {
         for (QWidget* w : window.findChildren<QWidget*>()) w->installEventFilter(this);
         window.installEventFilter(this);
         connect(window.timerMover, &saver::FrameTimer::Tick, this, [this] { ++ticks; });
@@ -95,7 +95,7 @@ protected:
 // The moments at which the photo box first paints each new photo.
 class ChangeMeter : public QObject {
 public:
-    explicit ChangeMeter(saver::frmSaver& window) : window_(window) {
+    explicit ChangeMeter(saver::SaverWindow& window) : window_(window) {
         window.IMGPhoto->installEventFilter(this);
         clock_.start();
     }
@@ -111,7 +111,7 @@ protected:
     }
 
 private:
-    saver::frmSaver& window_;
+    saver::SaverWindow& window_;
     QElapsedTimer clock_;
     int shown_ = 0;
 };
@@ -188,7 +188,7 @@ public:
         core::Session session(cues, random, clock);
         if (!LoadSession(session)) return;
         session.settings = SettingsFor(c);
-        saver::frmSaver window(session);
+        saver::SaverWindow window(session);
         PaintMeter meter(window);
         if (c.mode == core::Centered)
             window.StartCentred();
@@ -227,7 +227,7 @@ public:
         if (!LoadSession(session)) return false;
         session.settings = SettingsFor(kCases[4]);
         session.settings.PhotoSeconds = 1;
-        saver::frmSaver window(session);
+        saver::SaverWindow window(session);
         ChangeMeter meter(window);
         window.StartCentred();
         // The first photo shows once the window is on the screen; the changes

@@ -3,7 +3,7 @@
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/SystemFolders.h"
-#include "dialogs/frmError.h"
+#include "dialogs/MessageWindow.h"
 #include "platform/Display.h"
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
@@ -11,7 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/SoundModule.h"
 #include "saver/StartSaver.h"
-#include "setup/frmPanel.h"
+#include "setup/SetupPanel.h"
 #include "ui/Twips.h"
 
 #include <QApplication>

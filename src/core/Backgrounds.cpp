@@ -33,22 +33,22 @@ std::optional<Rgb> CalendarColour(int tileNumber) {
     return kColours[tileNumber - 1];
 }
 
-static bool ModeShows(SaverWindow window, int displayMode) {
+static bool ModeShows(ColouredWindow window, int displayMode) {
     switch (window) {
-    case SaverWindow::Saver:
+    case ColouredWindow::Saver:
         return displayMode == Centered || displayMode == Floating;
-    case SaverWindow::Calendar:
+    case ColouredWindow::Calendar:
         return displayMode == Calendar;
-    case SaverWindow::Thumbnails:
+    case ColouredWindow::Thumbnails:
         return displayMode == Thumbnails;
     }
     return false;
 }
 
-std::optional<Rgb> BackgroundColourFor(SaverWindow window, const SaverSettings& settings) {
+std::optional<Rgb> BackgroundColourFor(ColouredWindow window, const SaverSettings& settings) {
     if (!ModeShows(window, settings.DisplayMode)) return std::nullopt;
     if (auto colour = TileColour(settings.TileNumber)) return colour;
-    if (window == SaverWindow::Calendar) return CalendarColour(settings.TileNumber);
+    if (window == ColouredWindow::Calendar) return CalendarColour(settings.TileNumber);
     return std::nullopt;
 }
 

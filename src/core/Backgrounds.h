@@ -17,10 +17,10 @@ std::optional<Rgb> TileColour(int tileNumber);
 // The calendar colours of TileNumber 1 to 5.
 std::optional<Rgb> CalendarColour(int tileNumber);
 
-enum class SaverWindow { Saver, Calendar, Thumbnails };
+enum class ColouredWindow { Saver, Calendar, Thumbnails };
 
 // The colour that the window of the given kind takes from TileNumber, when
 // that window belongs to the active display mode and the number gives one.
-std::optional<Rgb> BackgroundColourFor(SaverWindow window, const SaverSettings& settings);
+std::optional<Rgb> BackgroundColourFor(ColouredWindow window, const SaverSettings& settings);
 
 } // namespace core

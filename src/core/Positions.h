@@ -7,16 +7,16 @@
 namespace core {
 
 enum class WindowId {
-    frmPanel,
-    frmCSEd,
-    frmSingle,
-    frmCalendar,
-    frmSearch,
-    frmProgress,
-    frmCA,
-    frmError,
-    frmAskSS,
-    frmPromo,
+    SetupPanel,
+    EditorWindow,
+    SinglePhotoView,
+    CalendarWindow,
+    SearchDialog,
+    ConfirmWindow,
+    MosaicWindow,
+    MessageWindow,
+    SetNameDialog,
+    InfoWindow,
 };
 inline constexpr int kWindowCount = 10;
 
@@ -31,16 +31,16 @@ struct TwipsPoint {
 
 // Designed width and height of each window, in the order of WindowId.
 inline constexpr std::array<TwipsSize, kWindowCount> kDesignedSizes{{
-    {5940, 4185}, // frmPanel
-    {7995, 7245}, // frmCSEd
-    {4215, 6300}, // frmSingle
-    {9585, 7185}, // frmCalendar
-    {4260, 1860}, // frmSearch
-    {5385, 1275}, // frmProgress
-    {9600, 7185}, // frmCA
-    {5340, 1350}, // frmError
-    {3360, 1500}, // frmAskSS
-    {9480, 7365}, // frmPromo
+    {5940, 4185}, // SetupPanel
+    {7995, 7245}, // EditorWindow
+    {4215, 6300}, // SinglePhotoView
+    {9585, 7185}, // CalendarWindow
+    {4260, 1860}, // SearchDialog
+    {5385, 1275}, // ConfirmWindow
+    {9600, 7185}, // MosaicWindow
+    {5340, 1350}, // MessageWindow
+    {3360, 1500}, // SetNameDialog
+    {9480, 7365}, // InfoWindow
 }};
 
 inline constexpr TwipsSize DesignedSize(WindowId id) {

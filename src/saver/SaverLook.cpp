@@ -1,6 +1,6 @@
 #include "saver/SaverLook.h"
 
-#include "saver/frmDarkness.h"
+#include "saver/Backdrop.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -182,7 +182,7 @@ void ShowFullScreenOn(QWidget& window, QScreen* screen) {
 
 } // namespace
 
-void ApplyBackgroundColour(const core::SaverSettings& settings, core::SaverWindow window,
+void ApplyBackgroundColour(const core::SaverSettings& settings, core::ColouredWindow window,
                            const std::function<void(const QColor&)>& setColour) {
     if (auto c = core::BackgroundColourFor(window, settings)) setColour(QColor(c->r, c->g, c->b));
 }
@@ -220,7 +220,7 @@ std::vector<QWidget*> ShowSaverWindow(QWidget& root) {
     std::vector<QWidget*> covers;
     for (QScreen* screen : QGuiApplication::screens()) {
         if (screen == primary) continue;
-        auto* cover = new frmDarkness(&root);
+        auto* cover = new Backdrop(&root);
         cover->setWindowFlags(root.windowFlags());
         ShowFullScreenOn(*cover, screen);
         covers.push_back(cover);

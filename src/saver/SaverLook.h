@@ -18,7 +18,7 @@ namespace saver {
 
 // The colour of the active display mode's window from TileNumber, given to
 // setColour when there is one.
-void ApplyBackgroundColour(const core::SaverSettings& settings, core::SaverWindow window,
+void ApplyBackgroundColour(const core::SaverSettings& settings, core::ColouredWindow window,
                            const std::function<void(const QColor&)>& setColour);
 
 // The smallest area the saver lays out in, in logical pixels: the screen the
@@ -39,7 +39,7 @@ void ResizeHostWindow(QSize devicePixels);
 // that every display mode shows whole, as a miniature of the screen.
 QSize SaverAreaSize();
 
-// Shows the saver's window (frmSaver, or frmDarkness behind the calendar and
+// Shows the saver's window (SaverWindow, or Backdrop behind the calendar and
 // the mosaic) without waiting: over the whole primary screen, on top, with the
 // keyboard, and a black cover over every other screen; or inside the host
 // window, at its size. Returns the covers, which root owns.

@@ -6,10 +6,10 @@
 #include "platform/HostWindow.h"
 #include "platform/Pointer.h"
 #include "saver/SaverLook.h"
-#include "saver/frmCA.h"
-#include "saver/frmCalendar.h"
-#include "saver/frmDarkness.h"
-#include "saver/frmSaver.h"
+#include "saver/MosaicWindow.h"
+#include "saver/CalendarWindow.h"
+#include "saver/Backdrop.h"
+#include "saver/SaverWindow.h"
 #include "ui/Twips.h"
 
 #include <QCoreApplication>
@@ -24,7 +24,7 @@ void StartCalendar(core::Session& session) {
     // The pointer stays visible: the calendar is used with the mouse.
     const core::Date today = session.clock.Today();
     const int entry = core::CalendarEntryFor(session.calendar, today.month, today.year);
-    frmDarkness backdrop;
+    Backdrop backdrop;
     backdrop.ShowBackdrop();
     OpenCalendar(session, entry, 1, &backdrop);
     backdrop.close();
@@ -50,7 +50,7 @@ bool FindHost() {
 
 } // namespace
 
-frmSaver* StartSaver(core::Session& session) {
+SaverWindow* StartSaver(core::Session& session) {
     if (!FindHost()) {
         platform::EndProgram(1);
         return nullptr;
@@ -58,7 +58,7 @@ frmSaver* StartSaver(core::Session& session) {
     return StartSaverInArea(session);
 }
 
-frmSaver* StartSaverInArea(core::Session& session) {
+SaverWindow* StartSaverInArea(core::Session& session) {
     const int mode = session.settings.DisplayMode;
     if (mode < core::Centered || mode > core::Thumbnails) {
         platform::EndProgram(0);
@@ -87,7 +87,7 @@ frmSaver* StartSaverInArea(core::Session& session) {
     }
     if (session.settings.CameraClicks == 1)
         session.cues.SetCameraFile(session.installation.InstallDir);
-    auto* window = new frmSaver(session);
+    auto* window = new SaverWindow(session);
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == core::Centered)
         window->StartCentred();

@@ -5,7 +5,7 @@
 
 namespace saver {
 
-class frmSaver;
+class SaverWindow;
 
 // Starts the display of the session's DisplayMode. Returns the saver window
 // for the centred and floating modes, whose timers then run in the event
@@ -16,10 +16,10 @@ class frmSaver;
 // With XSCREENSAVER_WINDOW set, the display goes inside that window at its
 // size; a value that names no window ends the program with status 1 and a
 // line on stderr. From here SIGTERM, SIGINT and SIGHUP end the program.
-frmSaver* StartSaver(core::Session& session);
+SaverWindow* StartSaver(core::Session& session);
 
 // The same in the area set up already (the screens, or the host window of
 // UseHostWindow), without looking at XSCREENSAVER_WINDOW.
-frmSaver* StartSaverInArea(core::Session& session);
+SaverWindow* StartSaverInArea(core::Session& session);
 
 } // namespace saver

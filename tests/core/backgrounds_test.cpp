@@ -5,32 +5,32 @@
 namespace {
 
 using core::Rgb;
-using core::SaverWindow;
+using core::ColouredWindow;
 
 TEST(Backgrounds, ColourOfTheActiveModesWindowOnly) {
     const struct {
         std::int16_t mode, tile;
-        SaverWindow window;
+        ColouredWindow window;
         std::optional<Rgb> colour;
     } cases[] = {
-        {core::Centered, 13, SaverWindow::Saver, Rgb{0, 0, 192}},
-        {core::Floating, 11, SaverWindow::Saver, Rgb{255, 0, 255}},
-        {core::Floating, 20, SaverWindow::Saver, Rgb{0, 0, 0}},
-        {core::Thumbnails, 17, SaverWindow::Thumbnails, Rgb{255, 128, 0}},
-        {core::Calendar, 19, SaverWindow::Calendar, Rgb{128, 128, 128}},
-        {core::Centered, 13, SaverWindow::Calendar, std::nullopt},
-        {core::Calendar, 13, SaverWindow::Saver, std::nullopt},
+        {core::Centered, 13, ColouredWindow::Saver, Rgb{0, 0, 192}},
+        {core::Floating, 11, ColouredWindow::Saver, Rgb{255, 0, 255}},
+        {core::Floating, 20, ColouredWindow::Saver, Rgb{0, 0, 0}},
+        {core::Thumbnails, 17, ColouredWindow::Thumbnails, Rgb{255, 128, 0}},
+        {core::Calendar, 19, ColouredWindow::Calendar, Rgb{128, 128, 128}},
+        {core::Centered, 13, ColouredWindow::Calendar, std::nullopt},
+        {core::Calendar, 13, ColouredWindow::Saver, std::nullopt},
         // The calendar colours of tiles 1 to 5 are for the calendar mode alone.
-        {core::Calendar, 3, SaverWindow::Calendar, Rgb{192, 192, 255}},
-        {core::Calendar, 1, SaverWindow::Calendar, Rgb{192, 64, 0}},
-        {core::Calendar, 5, SaverWindow::Calendar, Rgb{128, 255, 128}},
-        {core::Centered, 3, SaverWindow::Saver, std::nullopt},
-        {core::Thumbnails, 3, SaverWindow::Thumbnails, std::nullopt},
-        {core::Calendar, 6, SaverWindow::Calendar, std::nullopt},
-        {core::Calendar, 10, SaverWindow::Calendar, std::nullopt},
-        {core::Centered, 21, SaverWindow::Saver, std::nullopt},
-        {core::Centered, 0, SaverWindow::Saver, std::nullopt},
-        {7, 13, SaverWindow::Saver, std::nullopt},
+        {core::Calendar, 3, ColouredWindow::Calendar, Rgb{192, 192, 255}},
+        {core::Calendar, 1, ColouredWindow::Calendar, Rgb{192, 64, 0}},
+        {core::Calendar, 5, ColouredWindow::Calendar, Rgb{128, 255, 128}},
+        {core::Centered, 3, ColouredWindow::Saver, std::nullopt},
+        {core::Thumbnails, 3, ColouredWindow::Thumbnails, std::nullopt},
+        {core::Calendar, 6, ColouredWindow::Calendar, std::nullopt},
+        {core::Calendar, 10, ColouredWindow::Calendar, std::nullopt},
+        {core::Centered, 21, ColouredWindow::Saver, std::nullopt},
+        {core::Centered, 0, ColouredWindow::Saver, std::nullopt},
+        {7, 13, ColouredWindow::Saver, std::nullopt},
     };
     for (const auto& c : cases) {
         core::SaverSettings settings;

@@ -1,7 +1,7 @@
 #include "TestApp.h"
 #include "common/Modal.h"
-#include "dialogs/frmError.h"
-#include "dialogs/frmProgress.h"
+#include "dialogs/MessageWindow.h"
+#include "dialogs/ConfirmWindow.h"
 #include "platform/Pointer.h"
 
 #include <QApplication>
@@ -11,7 +11,7 @@
 
 namespace {
 
-using dialogs::frmProgress;
+using dialogs::ConfirmWindow;
 
 core::CentredPositions Positions() {
     return core::ComputeCentredPositions(9600, 7200);
@@ -37,7 +37,7 @@ TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
     QString caption;
     QPoint place;
     WhenModalOpens([&](QWidget* window) {
-        auto* message = qobject_cast<dialogs::frmError*>(window);
+        auto* message = qobject_cast<dialogs::MessageWindow*>(window);
         ASSERT_NE(message, nullptr);
         caption = message->frameMsg->Caption();
         place = message->pos();
@@ -54,7 +54,7 @@ TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
 struct ConfirmCase {
     const char* name;
     bool question;
-    std::function<void(frmProgress*)> answer;
+    std::function<void(ConfirmWindow*)> answer;
     std::int16_t result;
     bool cancelled;
 };
@@ -62,17 +62,17 @@ struct ConfirmCase {
 TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
     TestApp();
     const ConfirmCase cases[] = {
-        {"question, Enter", true, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Return); }, 200,
+        {"question, Enter", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Return); }, 200,
          false},
-        {"question, Escape", true, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
+        {"question, Escape", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
          true},
         {"question, OK clicked", true,
-         [](frmProgress* w) { QTest::mouseClick(w->btnOK, Qt::LeftButton); }, 200, false},
+         [](ConfirmWindow* w) { QTest::mouseClick(w->btnOK, Qt::LeftButton); }, 200, false},
         {"question, Cancel clicked", true,
-         [](frmProgress* w) { QTest::mouseClick(w->btnCancel, Qt::LeftButton); }, 100, true},
-        {"notice, Escape", false, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
+         [](ConfirmWindow* w) { QTest::mouseClick(w->btnCancel, Qt::LeftButton); }, 100, true},
+        {"notice, Escape", false, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
          true},
-        {"notice, Enter", false, [](frmProgress* w) { QTest::keyClick(w, Qt::Key_Enter); }, 200,
+        {"notice, Enter", false, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Enter); }, 200,
          false},
     };
     for (const ConfirmCase& c : cases) {
@@ -82,7 +82,7 @@ TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
         bool cancelled = false;
         bool cancelShown = false;
         WhenModalOpens([&](QWidget* window) {
-            auto* confirm = qobject_cast<frmProgress*>(window);
+            auto* confirm = qobject_cast<ConfirmWindow*>(window);
             ASSERT_NE(confirm, nullptr);
             cancelShown = confirm->btnCancel->isVisible();
             QTest::keyClick(confirm, Qt::Key_A); // other keys do nothing

@@ -5,7 +5,7 @@
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
-#include "dialogs/frmSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
 
@@ -20,7 +20,7 @@
 
 namespace {
 
-using dialogs::frmSearch;
+using dialogs::SearchDialog;
 
 // What the dialog asked of the window that opened it.
 struct Calls {
@@ -59,8 +59,8 @@ protected:
     void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
 
     // A dialog outside the modal loop, for the spin rules.
-    frmSearch& Dialog() {
-        window = std::make_unique<frmSearch>(session);
+    SearchDialog& Dialog() {
+        window = std::make_unique<SearchDialog>(session);
         window->show();
         return *window;
     }
@@ -71,9 +71,9 @@ protected:
     }
     // Runs input against the dialog once its modal loop runs; closes it if
     // the input did not.
-    void WhenOpen(std::function<void(frmSearch&)> input) {
-        AnswerModal<frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
-                               [this, input](frmSearch& open) {
+    void WhenOpen(std::function<void(SearchDialog&)> input) {
+        AnswerModal<SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
+                               [this, input](SearchDialog& open) {
                                    ++opened;
                                    input(open);
                                });
@@ -85,7 +85,7 @@ protected:
     core::SeededRandom random{5};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
-    std::unique_ptr<frmSearch> window;
+    std::unique_ptr<SearchDialog> window;
     Calls calls;
     FakeCalendar calendar{&calls};
     FakeEditor editor{&calls};
@@ -103,7 +103,7 @@ void Click(QWidget* widget) {
 }
 
 TEST_F(SearchTest, Layout) {
-    frmSearch& w = Dialog();
+    SearchDialog& w = Dialog();
     w.PrepareMonth(9, 2000, calendar);
     EXPECT_EQ(w.size(), ui::PixelSize({4260, 1860}));
     const TwipsPlace places[] = {
@@ -145,7 +145,7 @@ TEST_F(SearchTest, MonthSpinWrapsWithinTheYear) {
         {6, false, 5, "May"},
     };
     for (const auto& c : kCases) {
-        frmSearch& w = Dialog();
+        SearchDialog& w = Dialog();
         w.PrepareMonth(c.month, 2000, calendar);
         const int clicks = HeardDuring([&] { c.up ? SpinUp(w.spinMonth) : SpinDown(w.spinMonth); });
         EXPECT_EQ(w.Month(), c.wanted) << c.month;
@@ -167,7 +167,7 @@ TEST_F(SearchTest, YearSpinStopsAtOneAnd2149WithoutASound) {
         {2148, true, 2149, 1}, {1, true, 2, 1},       {2149, false, 2148, 1},
     };
     for (const auto& c : kCases) {
-        frmSearch& w = Dialog();
+        SearchDialog& w = Dialog();
         w.PrepareMonth(3, c.year, editor);
         const int clicks = HeardDuring([&] { c.up ? SpinUp(w.spinYear) : SpinDown(w.spinYear); });
         EXPECT_EQ(w.Year(), c.wanted) << c.year << (c.up ? " up" : " down");
@@ -186,7 +186,7 @@ TEST_F(SearchTest, SlotSpinStaysBetweenOneAndTheCount) {
         {15, true, 15}, {1, false, 1}, {14, true, 15}, {2, false, 1}, {7, true, 8},
     };
     for (const auto& c : kCases) {
-        frmSearch& w = Dialog();
+        SearchDialog& w = Dialog();
         w.PrepareSlot(c.slot, editor);
         const int clicks = HeardDuring([&] { c.up ? SpinUp(w.spinSave) : SpinDown(w.spinSave); });
         EXPECT_EQ(w.Slot(), c.wanted) << c.slot << (c.up ? " up" : " down");
@@ -200,12 +200,12 @@ TEST_F(SearchTest, SlotSpinStaysBetweenOneAndTheCount) {
 // entry, and leaves the saver page alone.
 TEST_F(SearchTest, MonthPanelOkFillsTheEditorsCalendarPage) {
     int clicks = 0;
-    WhenOpen([&](frmSearch& w) {
+    WhenOpen([&](SearchDialog& w) {
         EXPECT_EQ(w.fldMonth->Text(), "June");
         EXPECT_EQ(w.fldYear->Text(), "2026");
         EXPECT_TRUE(w.frameSearchCal->isVisible());
         EXPECT_FALSE(w.frameSearchSaver->isVisible());
-        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmSearch)]));
+        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::SearchDialog)]));
         EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
         SpinUp(w.spinMonth);
         SpinUp(w.spinYear);
@@ -221,7 +221,7 @@ TEST_F(SearchTest, MonthPanelOkFillsTheEditorsCalendarPage) {
 }
 
 TEST_F(SearchTest, MonthPanelOkFromTheCalendarShowsTheMonthThereOnly) {
-    WhenOpen([&](frmSearch& w) {
+    WhenOpen([&](SearchDialog& w) {
         EXPECT_EQ(w.fldMonth->Text(), "December");
         SpinUp(w.spinMonth); // January, same year
         Click(w.btnDoSearch);
@@ -234,7 +234,7 @@ TEST_F(SearchTest, MonthPanelOkFromTheCalendarShowsTheMonthThereOnly) {
 
 // The editor's saver view opens the photo panel at the last slot.
 TEST_F(SearchTest, PhotoPanelOkFillsTheEditorsSaverPage) {
-    WhenOpen([&](frmSearch& w) {
+    WhenOpen([&](SearchDialog& w) {
         EXPECT_TRUE(w.frameSearchSaver->isVisible());
         EXPECT_EQ(w.fldSavNum->Text(), "15");
         SpinDown(w.spinSave);
@@ -250,19 +250,19 @@ TEST_F(SearchTest, CancelOfEitherPanelChangesNothing) {
     const struct {
         const char* what;
         std::function<void()> open;
-        ui::SpinButton* frmSearch::*spin;
-        ui::LabelButton* frmSearch::*cancel;
+        ui::SpinButton* SearchDialog::*spin;
+        ui::LabelButton* SearchDialog::*cancel;
     } kCases[] = {
         {"month panel, calendar", [&] { dialogs::SearchFromCalendar(session, 5, 2001, calendar); },
-         &frmSearch::spinMonth, &frmSearch::btnXCancel},
+         &SearchDialog::spinMonth, &SearchDialog::btnXCancel},
         {"month panel, editor", [&] { dialogs::SearchCalendarView(session, editor); },
-         &frmSearch::spinYear, &frmSearch::btnXCancel},
-        {"photo panel", [&] { dialogs::SearchSaverView(session, editor); }, &frmSearch::spinSave,
-         &frmSearch::btnSavCancel},
+         &SearchDialog::spinYear, &SearchDialog::btnXCancel},
+        {"photo panel", [&] { dialogs::SearchSaverView(session, editor); }, &SearchDialog::spinSave,
+         &SearchDialog::btnSavCancel},
     };
     for (const auto& c : kCases) {
         int clicks = 0;
-        WhenOpen([&](frmSearch& w) {
+        WhenOpen([&](SearchDialog& w) {
             SpinDown(w.*c.spin);
             clicks = HeardDuring([&] { Click(w.*c.cancel); });
         });
@@ -276,13 +276,13 @@ TEST_F(SearchTest, CancelOfEitherPanelChangesNothing) {
 }
 
 TEST_F(SearchTest, EnterIsTheShownPanelsOkAndEscapeDoesNothing) {
-    WhenOpen([&](frmSearch& w) {
+    WhenOpen([&](SearchDialog& w) {
         QTest::keyClick(&w, Qt::Key_Escape);
         EXPECT_TRUE(w.isVisible());
         QTest::keyClick(&w, Qt::Key_Return);
     });
     dialogs::SearchSaverView(session, editor);
-    WhenOpen([&](frmSearch& w) { QTest::keyClick(&w, Qt::Key_Enter); });
+    WhenOpen([&](SearchDialog& w) { QTest::keyClick(&w, Qt::Key_Enter); });
     dialogs::SearchCalendarView(session, editor);
     EXPECT_EQ(calls.saverPages, std::vector<int>{15});
     EXPECT_EQ(calls.calendarPages, (std::vector<std::pair<int, int>>{{6, 2026}}));

@@ -5,7 +5,7 @@
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
-#include "editor/frmAskSS.h"
+#include "editor/SetNameDialog.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
 
@@ -23,8 +23,8 @@
 
 namespace {
 
-using editor::frmAskSS;
-using State = frmAskSS::State;
+using editor::SetNameDialog;
+using State = SetNameDialog::State;
 
 // The editor's set list box as the dialog leaves it.
 struct FakeSetList : editor::SetListView {
@@ -68,13 +68,13 @@ protected:
     }
 
     // The dialog shown outside a modal loop, in the name entry.
-    frmAskSS& Dialog() {
-        window = std::make_unique<frmAskSS>(session, list);
+    SetNameDialog& Dialog() {
+        window = std::make_unique<SetNameDialog>(session, list);
         window->show();
         return *window;
     }
-    frmAskSS& Typed(const QString& name) {
-        frmAskSS& w = Dialog();
+    SetNameDialog& Typed(const QString& name) {
+        SetNameDialog& w = Dialog();
         QTest::keyClicks(w.fldAsk, name);
         return w;
     }
@@ -85,7 +85,7 @@ protected:
     }
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     // Enter where the keyboard is: the text box in the name entry, else the dialog.
-    static void Enter(frmAskSS& w) {
+    static void Enter(SetNameDialog& w) {
         QWidget* focus = w.CurrentState() == State::NameEntry ? static_cast<QWidget*>(w.fldAsk)
                                                               : static_cast<QWidget*>(&w);
         QTest::keyClick(focus, Qt::Key_Return);
@@ -98,11 +98,11 @@ protected:
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
     FakeSetList list;
-    std::unique_ptr<frmAskSS> window;
+    std::unique_ptr<SetNameDialog> window;
 };
 
 TEST_F(AskSetTest, Layout) {
-    frmAskSS& w = Dialog();
+    SetNameDialog& w = Dialog();
     EXPECT_EQ(w.size(), ui::PixelSize({3360, 1500}));
     const TwipsPlace places[] = {
         {w.frameAsk, {0, 0, 3375, 1515}},          {w.askLabel, {120, 180, 3135, 315}},
@@ -146,7 +146,7 @@ TEST_F(AskSetTest, Layout) {
 TEST_F(AskSetTest, TheFirstSetIsStoredListedAndPutAtTheTopOfTheEditorsList) {
     SetListOf({});
     list.names = {"older"};
-    frmAskSS& w = Typed("  Summer 97 ");
+    SetNameDialog& w = Typed("  Summer 97 ");
     EXPECT_EQ(HeardDuring([&] { Click(w.btnOK); }), 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(session.sets, (core::SetList{{"Summer 97", 1}}));
@@ -179,7 +179,7 @@ TEST_F(AskSetTest, OkInTheNameEntry) {
     };
     for (const auto& c : kCases) {
         SetListOf({{"Winter", 1}, {"Summer", 2}});
-        frmAskSS& w = Typed(c.typed);
+        SetNameDialog& w = Typed(c.typed);
         const int clicks = HeardDuring([&] { Click(w.btnOK); });
         EXPECT_EQ(clicks, 1) << c.what;
         EXPECT_EQ(w.CurrentState(), c.state) << c.what;
@@ -200,7 +200,7 @@ TEST_F(AskSetTest, OkInTheNameEntry) {
 }
 
 TEST_F(AskSetTest, TheLengthAlertsOkGoesBackSilently) {
-    frmAskSS& w = Typed("a name too long");
+    SetNameDialog& w = Typed("a name too long");
     Click(w.btnOK);
     ASSERT_EQ(w.CurrentState(), State::LengthAlert);
     EXPECT_EQ(HeardDuring([&] { Click(w.btnAlertOK); }), 0);
@@ -217,7 +217,7 @@ TEST_F(AskSetTest, TheLengthAlertsOkGoesBackSilently) {
 TEST_F(AskSetTest, ReplaceStoresTheArrangementsOverTheSetWithTheNameAsTyped) {
     SetListOf({{"a", 1}, {"Summer", 2}, {"c", 3}});
     QFile(dir.path() + "/DATA/PSC3.DAT").open(QIODevice::WriteOnly);
-    frmAskSS& w = Typed("SUMMER");
+    SetNameDialog& w = Typed("SUMMER");
     Click(w.btnOK);
     ASSERT_EQ(w.CurrentState(), State::ReplaceAlert);
     EXPECT_EQ(HeardDuring([&] { Click(w.btnRep); }), 0);
@@ -239,7 +239,7 @@ TEST_F(AskSetTest, ReplaceStoresTheArrangementsOverTheSetWithTheNameAsTyped) {
 
 TEST_F(AskSetTest, TheReplaceAlertsCancelKeepsTheTypedName) {
     SetListOf({{"Summer", 1}});
-    frmAskSS& w = Typed("summer");
+    SetNameDialog& w = Typed("summer");
     Click(w.btnOK);
     ASSERT_EQ(w.CurrentState(), State::ReplaceAlert);
     EXPECT_EQ(HeardDuring([&] { Click(w.btnRepCancel); }), 0);
@@ -257,7 +257,7 @@ TEST_F(AskSetTest, TheReplaceAlertsCancelKeepsTheTypedName) {
 // Keys pressed while an alert shows do not reach the name behind it.
 TEST_F(AskSetTest, TypingDuringTheReplaceAlertLeavesTheNameAlone) {
     SetListOf({{"Summer", 1}});
-    frmAskSS& w = Typed("summer");
+    SetNameDialog& w = Typed("summer");
     Click(w.btnOK);
     QTest::keyClicks(w.focusWidget() ? w.focusWidget() : &w, "xyz");
     Click(w.btnRep);
@@ -265,7 +265,7 @@ TEST_F(AskSetTest, TypingDuringTheReplaceAlertLeavesTheNameAlone) {
 }
 
 TEST_F(AskSetTest, CancelInTheNameEntryClicksAndSavesNothing) {
-    frmAskSS& w = Typed("Summer");
+    SetNameDialog& w = Typed("Summer");
     EXPECT_EQ(HeardDuring([&] { Click(w.btnCancel); }), 1);
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(session.sets.empty());
@@ -284,7 +284,7 @@ TEST_F(AskSetTest, WithFiveHundredSetsOnlyTheLimitAlertOpensAndItsOkSavesNothing
     SetListOf(FiveHundredSets());
     int clicks = -1;
     bool checked = false;
-    AnswerModal<frmAskSS>("the naming dialog", IfLeftOpen::Close, [&](frmAskSS& w) {
+    AnswerModal<SetNameDialog>("the naming dialog", IfLeftOpen::Close, [&](SetNameDialog& w) {
         checked = true;
         EXPECT_EQ(w.CurrentState(), State::LimitAlert);
         EXPECT_EQ(w.fldAlert->text(), "Maximum 500 Items");
@@ -292,7 +292,7 @@ TEST_F(AskSetTest, WithFiveHundredSetsOnlyTheLimitAlertOpensAndItsOkSavesNothing
         EXPECT_FALSE(w.btnAlertOK->isVisible());
         EXPECT_FALSE(w.btnRep->isVisible());
         EXPECT_FALSE(w.fldAsk->isVisible());
-        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmAskSS)]));
+        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::SetNameDialog)]));
         clicks = HeardDuring([&] { Click(w.btnPresetMaxOK); });
     });
     editor::AskSetName(session, list);
@@ -307,7 +307,7 @@ TEST_F(AskSetTest, WithFiveHundredSetsOnlyTheLimitAlertOpensAndItsOkSavesNothing
 // dialog opens) gets the limit alert too, and nothing is saved.
 TEST_F(AskSetTest, ANewNameWithAFullListGivesTheLimitAlert) {
     SetListOf(FiveHundredSets());
-    frmAskSS& w = Typed("new");
+    SetNameDialog& w = Typed("new");
     Click(w.btnOK);
     EXPECT_EQ(w.CurrentState(), State::LimitAlert);
     Click(w.btnPresetMaxOK);
@@ -346,7 +346,7 @@ TEST_F(AskSetTest, EnterInEachState) {
     };
     for (const auto& c : kCases) {
         SetListOf(c.sets);
-        frmAskSS& w = Typed(c.typed);
+        SetNameDialog& w = Typed(c.typed);
         if (c.before != State::NameEntry) Enter(w);
         ASSERT_EQ(w.CurrentState(), c.before) << c.what;
         Enter(w);
@@ -357,7 +357,7 @@ TEST_F(AskSetTest, EnterInEachState) {
 }
 
 TEST_F(AskSetTest, EscapeDoesNothing) {
-    frmAskSS& w = Typed("Summer");
+    SetNameDialog& w = Typed("Summer");
     QTest::keyClick(w.fldAsk, Qt::Key_Escape);
     QTest::keyClick(&w, Qt::Key_Escape);
     EXPECT_TRUE(w.isVisible());
@@ -369,7 +369,7 @@ TEST_F(AskSetTest, EscapeDoesNothing) {
 TEST_F(AskSetTest, AFailedWriteListsNothing) {
     QDir(dir.path()).mkpath("DATA/CSEL.DAT/blocked");
     SetListOf({{"a", 1}});
-    frmAskSS& w = Typed("b");
+    SetNameDialog& w = Typed("b");
     Click(w.btnOK);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(session.sets, (core::SetList{{"a", 1}}));

@@ -3,13 +3,13 @@
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
-#include "dialogs/frmProgress.h"
-#include "dialogs/frmSearch.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/SearchDialog.h"
 #include "editor/MagnifierCursor.h"
-#include "editor/frmCSEd.h"
-#include "editor/frmSingle.h"
+#include "editor/EditorWindow.h"
+#include "editor/SinglePhotoView.h"
 #include "platform/Pointer.h"
-#include "saver/frmCalendar.h"
+#include "saver/CalendarWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -28,7 +28,7 @@
 namespace {
 
 using core::EditorMode;
-using editor::frmCSEd;
+using editor::EditorWindow;
 using ui::PixelRect;
 
 QColor ThumbColour(int k) {
@@ -81,8 +81,8 @@ protected:
     }
 
     // A window outside the modal loop, filled, shown, whose drags are recorded.
-    frmCSEd& Window() {
-        window = new frmCSEd(session);
+    EditorWindow& Window() {
+        window = new EditorWindow(session);
         window->startDrag = [this](ui::ImageBox& box) { drags.push_back(&box); };
         window->OpenEditor();
         window->show();
@@ -118,7 +118,7 @@ protected:
     void AnswerConfirmations(std::vector<Qt::Key> keys) {
         auto* timer = new QTimer(window);
         QObject::connect(timer, &QTimer::timeout, [this, timer, keys]() mutable {
-            auto* open = qobject_cast<dialogs::frmProgress*>(QApplication::activeModalWidget());
+            auto* open = qobject_cast<dialogs::ConfirmWindow*>(QApplication::activeModalWidget());
             if (!open || !open->isVisible() || keys.empty()) return;
             confirmations.push_back(open->frameMsg->Caption().toStdString());
             const Qt::Key key = keys.front();
@@ -141,13 +141,13 @@ protected:
     core::SeededRandom random{5};
     core::FixedClock clock{{1997, 12, 10}};
     core::Session session{cues, random, clock};
-    frmCSEd* window = nullptr;
+    EditorWindow* window = nullptr;
     std::vector<ui::ImageBox*> drags;
     std::vector<std::string> confirmations;
 };
 
 TEST_F(EditorTest, ControlsSitWhereTheirRectanglesSay) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     EXPECT_EQ(w.size(), QSize(533, 483));
     const struct {
         QWidget* control;
@@ -198,7 +198,7 @@ TEST_F(EditorTest, ControlsSitWhereTheirRectanglesSay) {
 }
 
 TEST_F(EditorTest, OpensInTheSaverViewWithItsStartingStates) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     EXPECT_TRUE(w.btnAddPS->isEnabled());
     EXPECT_FALSE(w.btnDelPS->isEnabled());
     EXPECT_TRUE(w.btnCalMode[1]->PressedLook());
@@ -234,13 +234,13 @@ TEST_F(EditorTest, FewPhotosLeaveTheStripShortAndItsBarDisabled) {
     QDir(dir.path()).mkpath("PHOTOS");
     QDir(dir.path()).mkpath("TNS");
     Install(4);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     EXPECT_FALSE(w.spinCal->isEnabled());
     for (int i = 0; i < core::kStripImages; ++i) EXPECT_EQ(w.btnMList[i]->isVisible(), i < 4) << i;
 }
 
 TEST_F(EditorTest, PressingACellOrAStripImageStartsADragAtOnce) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     QTest::mousePress(w.btnCal[3], Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mouseRelease(w.btnCal[3], Qt::LeftButton, {}, QPoint(20, 20));
     QTest::mousePress(w.btnMList[2], Qt::LeftButton, {}, QPoint(20, 20));
@@ -250,7 +250,7 @@ TEST_F(EditorTest, PressingACellOrAStripImageStartsADragAtOnce) {
 }
 
 TEST_F(EditorTest, ADoubleClickStartsOneDragForEachPress) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     ui::ImageBox* box = w.btnCal[1];
     const auto send = [box](QEvent::Type type, ulong time) {
         const Qt::MouseButtons held =
@@ -275,7 +275,7 @@ TEST_F(EditorTest, ADoubleClickStartsOneDragForEachPress) {
 
 TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
     SaverOf(3);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     Click(w.btnCal[1]);
     EXPECT_EQ(w.btnCal[1]->BorderColour(), QColor(255, 0, 0));
     EXPECT_TRUE(w.btnItemRem->isEnabled());
@@ -296,7 +296,7 @@ TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
     QTimer answer;
     answer.setInterval(5);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* single = qobject_cast<editor::frmSingle*>(QApplication::activeModalWidget());
+        auto* single = qobject_cast<editor::SinglePhotoView*>(QApplication::activeModalWidget());
         if (!single) return;
         answer.stop();
         previewed = single->thePict->Picture().isNull() ? -1 : 1;
@@ -316,12 +316,12 @@ TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
 TEST_F(EditorTest, ADoubleClickInTheCalendarViewOpensTheCalendarAtTheCellsMonth) {
     session.calendar = {
         {1998, 3, session.installation.ThumbFiles[1], session.installation.PhotoFiles[1], 2}};
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
     ASSERT_EQ(w.fldCal[3]->Caption(), "Mar 1998");
     std::optional<core::MonthYear> shown;
     QTimer::singleShot(0, [&] {
-        auto* calendar = qobject_cast<saver::frmCalendar*>(QApplication::activeModalWidget());
+        auto* calendar = qobject_cast<saver::CalendarWindow*>(QApplication::activeModalWidget());
         if (!calendar) return;
         shown = calendar->Shown();
         calendar->Finish();
@@ -335,7 +335,7 @@ TEST_F(EditorTest, ADoubleClickInTheCalendarViewOpensTheCalendarAtTheCellsMonth)
 
 TEST_F(EditorTest, EmptyCellsNeitherClickNorDrop) {
     SaverOf(2);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     Click(w.btnCal[6]);
     EXPECT_FALSE(editor::DoubleClickFlag());
     EXPECT_EQ(w.btnCal[6]->BorderColour(), QColor(0, 0, 255));
@@ -347,7 +347,7 @@ TEST_F(EditorTest, EmptyCellsNeitherClickNorDrop) {
 
 TEST_F(EditorTest, AStripPhotoDroppedOnACellSoundsAndFillsIt) {
     SaverOf(3);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     w.spinCal->setValue(4); // the strip shows photos 4..9
     Drop(w.btnMList[2], w.btnCal[7]);
     EXPECT_EQ(Heard("drop"), 1);
@@ -374,7 +374,7 @@ TEST_F(EditorTest, AFirstClickDoesNotOutliveItsWindow) {
     delete window;
     window = nullptr;
     EXPECT_FALSE(editor::DoubleClickFlag());
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     Click(w.btnCal[0]);
     EXPECT_EQ(w.btnCal[0]->BorderColour(), QColor(255, 0, 0));
 }
@@ -382,7 +382,7 @@ TEST_F(EditorTest, AFirstClickDoesNotOutliveItsWindow) {
 TEST_F(EditorTest, TheModeCommandsSwitchViews) {
     session.calendar = {
         {1998, 1, session.installation.ThumbFiles[4], session.installation.PhotoFiles[4], 5}};
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     QTest::mouseClick(w.btnCalMode[1], Qt::LeftButton);
     EXPECT_EQ(Heard("click"), 0);
     QTest::mouseClick(w.btnCalMode[0], Qt::LeftButton);
@@ -400,15 +400,15 @@ TEST_F(EditorTest, ReturnAndEnterCloseTheEditorAndReopenTheClickSound) {
     const std::function<void(QWidget*)> ways[] = {
         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Enter); },
-        [](QWidget* w) { QTest::mouseClick(static_cast<frmCSEd*>(w)->btnCalDone, Qt::LeftButton); },
+        [](QWidget* w) { QTest::mouseClick(static_cast<EditorWindow*>(w)->btnCalDone, Qt::LeftButton); },
         // Enter while the set list has the focus.
-        [](QWidget* w) { QTest::keyClick(static_cast<frmCSEd*>(w)->listCalPS, Qt::Key_Return); },
+        [](QWidget* w) { QTest::keyClick(static_cast<EditorWindow*>(w)->listCalPS, Qt::Key_Return); },
     };
     for (const auto& way : ways) {
         cues.mciAudio.Close();
         bool answered = false;
         QTimer::singleShot(0, [&] {
-            auto* open = qobject_cast<frmCSEd*>(QApplication::activeModalWidget());
+            auto* open = qobject_cast<EditorWindow*>(QApplication::activeModalWidget());
             if (!open) return;
             answered = true;
             way(open);
@@ -422,7 +422,7 @@ TEST_F(EditorTest, ReturnAndEnterCloseTheEditorAndReopenTheClickSound) {
 
 TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
     SaverOf(3);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     Drop(w.btnMList[0], w.btnCal[5]);
     AnswerConfirmations({Qt::Key_Escape});
     QTest::mouseClick(w.btnSaveCal, Qt::LeftButton);
@@ -447,12 +447,12 @@ TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
 
 TEST_F(EditorTest, SearchStartsTheViewAtTheWantedSlotOrMonth) {
     SaverOf(20);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     ASSERT_TRUE(w.btnSearch->isEnabled());
     std::vector<int> offered;
     const auto answer = [&] {
         QTimer::singleShot(0, [&] {
-            auto* search = qobject_cast<dialogs::frmSearch*>(QApplication::activeModalWidget());
+            auto* search = qobject_cast<dialogs::SearchDialog*>(QApplication::activeModalWidget());
             if (!search) return;
             offered.push_back(search->frameSearchSaver->isHidden() ? search->Month()
                                                                    : search->Slot());
@@ -477,7 +477,7 @@ TEST_F(EditorTest, SearchStartsTheViewAtTheWantedSlotOrMonth) {
 
 TEST_F(EditorTest, RemoveTakesTheSelectedPhotoOut) {
     SaverOf(5);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     Click(w.btnCal[2]);
     QTest::mouseClick(w.btnItemRem, Qt::LeftButton);
     EXPECT_EQ(session.saver.size(), 4u);
@@ -488,7 +488,7 @@ TEST_F(EditorTest, RemoveTakesTheSelectedPhotoOut) {
 
 TEST_F(EditorTest, TheSpinButtonAndTheStripBarScroll) {
     SaverOf(20);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     const QPoint down(w.spinMonths->width() / 2, w.spinMonths->height() * 3 / 4);
     QTest::mousePress(w.spinMonths, Qt::LeftButton, {}, down);
     QTest::mouseRelease(w.spinMonths, Qt::LeftButton, {}, down);
@@ -503,7 +503,7 @@ TEST_F(EditorTest, TheSpinButtonAndTheStripBarScroll) {
 
 TEST_F(EditorTest, ThumbnailsAreReadWhenTheyComeIntoView) {
     Install(300);
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     // The empty-cell picture and the six strip images.
     EXPECT_EQ(w.PicturesRead(), 7u);
     w.spinCal->setValue(2);
@@ -515,11 +515,11 @@ TEST_F(EditorTest, ThumbnailsAreReadWhenTheyComeIntoView) {
 TEST_F(EditorTest, SaveOpensTheSetDialogWhoseNewSetGoesOnTopOfTheList) {
     SaverOf(2);
     session.sets = {{"Summer", 1}, {"Winter", 2}};
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     QTimer answer;
     answer.setInterval(5);
     QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* ask = qobject_cast<editor::frmAskSS*>(QApplication::activeModalWidget());
+        auto* ask = qobject_cast<editor::SetNameDialog*>(QApplication::activeModalWidget());
         if (!ask) return;
         answer.stop();
         QTest::keyClicks(ask->fldAsk, "Autumn");
@@ -538,7 +538,7 @@ TEST_F(EditorTest, SaveOpensTheSetDialogWhoseNewSetGoesOnTopOfTheList) {
 TEST_F(EditorTest, TheSetListOffersDeleteAndLoadsOnADoubleClick) {
     ASSERT_TRUE(core::WriteSaver(core::SetSaverFilePath(Dir(), 2), {Saved(9)}));
     session.sets = {{"Summer", 1}, {"Winter", 2}};
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     ASSERT_EQ(w.listCalPS->count(), 2);
     const QRect item = w.listCalPS->visualItemRect(w.listCalPS->item(1));
     QTest::mouseClick(w.listCalPS->viewport(), Qt::LeftButton, {}, item.center());
@@ -555,7 +555,7 @@ TEST_F(EditorTest, TheSetListOffersDeleteAndLoadsOnADoubleClick) {
 }
 
 TEST_F(EditorTest, MovingOverAControlShowsItsHint) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     const std::pair<QWidget*, const char*> hints[] = {
         {w.btnAddPS, "Save Current Choices"},
         {w.btnDelPS, "Delete Selected Group From The List"},
@@ -585,7 +585,7 @@ TEST_F(EditorTest, MovingOverAControlShowsItsHint) {
 }
 
 TEST_F(EditorTest, MovingOutsideThePanelGivesTheSetListTheFocus) {
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     w.btnCalDone->setFocusPolicy(Qt::StrongFocus);
     w.btnCalDone->setFocus();
     const auto move = [&w](QPoint at) {
@@ -600,7 +600,7 @@ TEST_F(EditorTest, MovingOutsideThePanelGivesTheSetListTheFocus) {
 }
 
 TEST_F(EditorTest, TheMagnifierIsTheStripFramesCursor) {
-    frmCSEd& before = Window();
+    EditorWindow& before = Window();
     EXPECT_FALSE(before.picFrame[0]->testAttribute(Qt::WA_SetCursor));
     editor::InstallMagnifierCursor();
     for (QWidget* frame : before.picFrame) {
@@ -609,7 +609,7 @@ TEST_F(EditorTest, TheMagnifierIsTheStripFramesCursor) {
     }
     // Windows opened later take it too; the cells keep the arrow.
     delete window;
-    frmCSEd& w = Window();
+    EditorWindow& w = Window();
     EXPECT_EQ(w.picFrame[3]->cursor().shape(), Qt::BitmapCursor);
     EXPECT_FALSE(w.frameCal[0]->testAttribute(Qt::WA_SetCursor));
     editor::RestoreFrameCursor();

@@ -2,7 +2,7 @@
 #include "common/FakeSound.h"
 #include "common/Modal.h"
 #include "core/Session.h"
-#include "editor/frmSingle.h"
+#include "editor/SinglePhotoView.h"
 #include "platform/Pointer.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
@@ -19,7 +19,7 @@
 
 namespace {
 
-using editor::frmSingle;
+using editor::SinglePhotoView;
 
 QColor Colour(int i) {
     return QColor(QColor::fromHsv(i * 60, 255, 255).rgb());
@@ -54,8 +54,8 @@ protected:
     }
     void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
 
-    frmSingle& View(int photoNumber) {
-        window = std::make_unique<frmSingle>(session);
+    SinglePhotoView& View(int photoNumber) {
+        window = std::make_unique<SinglePhotoView>(session);
         window->ShowPhoto(photoNumber);
         window->show();
         return *window;
@@ -64,8 +64,8 @@ protected:
 
     // Runs input against the view once its modal loop runs; records whether
     // the input closed it, and closes it if not.
-    void WhenOpen(std::function<void(frmSingle&)> input) {
-        AnswerModal<frmSingle>("the view", IfLeftOpen::Close, [this, input](frmSingle& open) {
+    void WhenOpen(std::function<void(SinglePhotoView&)> input) {
+        AnswerModal<SinglePhotoView>("the view", IfLeftOpen::Close, [this, input](SinglePhotoView& open) {
             input(open);
             closedByInput = !open.isVisible();
         });
@@ -76,12 +76,12 @@ protected:
     core::SeededRandom random{1};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
-    std::unique_ptr<frmSingle> window;
+    std::unique_ptr<SinglePhotoView> window;
     bool closedByInput = false;
 };
 
 TEST_F(SingleTest, Layout) {
-    frmSingle& w = View(1);
+    SinglePhotoView& w = View(1);
     EXPECT_EQ(w.size(), ui::PixelSize({4215, 6300}));
     EXPECT_EQ(w.thePict->geometry(), ui::PixelRect(0, 0, 4200, 6300));
     EXPECT_EQ(w.windowTitle(), "      ");
@@ -128,20 +128,20 @@ TEST_F(SingleTest, ANumberThatNamesNoPhotoOrAnUnreadableFileShowsTheMissingPictu
 TEST_F(SingleTest, EnterAndALeftClickCloseNothingElseDoes) {
     const struct {
         const char* what;
-        std::function<void(frmSingle&)> input;
+        std::function<void(SinglePhotoView&)> input;
         bool closes;
     } kCases[] = {
-        {"Enter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
-        {"keypad Enter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Enter); }, true},
-        {"click on the photo", [](frmSingle& w) { QTest::mouseClick(w.thePict, Qt::LeftButton); },
+        {"Enter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
+        {"keypad Enter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Enter); }, true},
+        {"click on the photo", [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::LeftButton); },
          true},
-        {"Escape", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
-        {"Space", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
-        {"a letter", [](frmSingle& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
-        {"right click", [](frmSingle& w) { QTest::mouseClick(w.thePict, Qt::RightButton); }, false},
+        {"Escape", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
+        {"Space", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
+        {"a letter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
+        {"right click", [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::RightButton); }, false},
         {"a release without a press",
-         [](frmSingle& w) { QTest::mouseRelease(w.thePict, Qt::LeftButton); }, false},
-        {"the window manager's close", [](frmSingle& w) { w.close(); }, false},
+         [](SinglePhotoView& w) { QTest::mouseRelease(w.thePict, Qt::LeftButton); }, false},
+        {"the window manager's close", [](SinglePhotoView& w) { w.close(); }, false},
     };
     for (const auto& c : kCases) {
         closedByInput = false;
@@ -154,21 +154,21 @@ TEST_F(SingleTest, EnterAndALeftClickCloseNothingElseDoes) {
 TEST_F(SingleTest, OpensCentredAndShowsTheSecondPhotoWhenOpenedTwice) {
     QColor first, second;
     QPoint place;
-    WhenOpen([&](frmSingle& w) {
+    WhenOpen([&](SinglePhotoView& w) {
         first = w.thePict->Frame().pixelColor(140, 210);
         place = w.pos();
         EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
         QTest::keyClick(&w, Qt::Key_Return);
     });
     editor::ShowSinglePhoto(session, 1);
-    WhenOpen([&](frmSingle& w) {
+    WhenOpen([&](SinglePhotoView& w) {
         second = w.thePict->Frame().pixelColor(140, 210);
         QTest::keyClick(&w, Qt::Key_Return);
     });
     editor::ShowSinglePhoto(session, 2);
     EXPECT_EQ(first, Colour(1));
     EXPECT_EQ(second, Colour(2));
-    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::frmSingle)]));
+    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::SinglePhotoView)]));
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "common/Modal.h"
 #include "common/Tone.h"
 #include "core/HostFile.h"
-#include "dialogs/frmSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "platform/Pointer.h"
-#include "saver/frmCalendar.h"
+#include "saver/CalendarWindow.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -19,8 +19,8 @@
 
 namespace {
 
-using dialogs::frmSearch;
-using saver::frmCalendar;
+using dialogs::SearchDialog;
+using saver::CalendarWindow;
 
 // 0.5 draws photo 2 of 3.
 struct HalfFraction : core::RandomSource {
@@ -51,7 +51,7 @@ protected:
         session.ConfigMode = 1;
         session.positions = core::ComputeCentredPositions(9600, 7200);
         cues.OpenClickSound(install);
-        window = std::make_unique<frmCalendar>(session);
+        window = std::make_unique<CalendarWindow>(session);
         window->ShowFirstMonth({2, 2024}, session.installation.PhotoFiles[0]);
         window->show();
     }
@@ -63,9 +63,9 @@ protected:
         return window->IMGCalGirl->Frame().pixelColor(140, 200);
     }
     // Runs input against the search dialog once it is open modally.
-    void WhenSearchOpens(std::function<void(frmSearch&)> input) {
-        AnswerModal<frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
-                               [this, input](frmSearch& open) {
+    void WhenSearchOpens(std::function<void(SearchDialog&)> input) {
+        AnswerModal<SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
+                               [this, input](SearchDialog& open) {
                                    ++opened;
                                    input(open);
                                });
@@ -81,14 +81,14 @@ protected:
     HalfFraction random;
     core::FixedClock clock{{2024, 2, 10}};
     core::Session session{cues, random, clock};
-    std::unique_ptr<frmCalendar> window;
+    std::unique_ptr<CalendarWindow> window;
     int opened = 0;
 };
 
 TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheWantedMonth) {
     const core::CalendarArrangement calendarBefore = session.calendar;
     const core::SaverArrangement saverBefore = session.saver;
-    WhenSearchOpens([&](frmSearch& w) {
+    WhenSearchOpens([&](SearchDialog& w) {
         // The button's feedback came first: pressed look, one click.
         EXPECT_TRUE(window->btnSearch->PressedLook());
         EXPECT_EQ(heard, 1);
@@ -97,7 +97,7 @@ TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheW
         EXPECT_EQ(w.fldYear->Text(), "2024");
         EXPECT_TRUE(w.frameSearchCal->isVisible());
         EXPECT_FALSE(w.frameSearchSaver->isVisible());
-        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmSearch)]));
+        EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::SearchDialog)]));
         EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
         SpinUp(w.spinMonth);
         SpinUp(w.spinMonth);
@@ -118,7 +118,7 @@ TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheW
 
 TEST_F(CalendarSearchTest, AMonthWithoutAnEntryShowsARandomPhotoWithTheLastPageEffect) {
     Click(window->btnNext); // March 2024; the page effect is now 101
-    WhenSearchOpens([&](frmSearch& w) {
+    WhenSearchOpens([&](SearchDialog& w) {
         EXPECT_EQ(w.fldMonth->Text(), "March");
         SpinUp(w.spinYear);
         Click(w.btnDoSearch);
@@ -130,7 +130,7 @@ TEST_F(CalendarSearchTest, AMonthWithoutAnEntryShowsARandomPhotoWithTheLastPageE
 }
 
 TEST_F(CalendarSearchTest, CancelKeepsTheShownMonth) {
-    WhenSearchOpens([&](frmSearch& w) {
+    WhenSearchOpens([&](SearchDialog& w) {
         SpinUp(w.spinMonth);
         Click(w.btnXCancel);
     });

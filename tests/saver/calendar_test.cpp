@@ -4,12 +4,12 @@
 #include "common/Modal.h"
 #include "core/HostFile.h"
 #include "core/Wave.h"
-#include "dialogs/frmSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "saver/StartSaver.h"
-#include "saver/frmCalendar.h"
-#include "saver/frmDarkness.h"
+#include "saver/CalendarWindow.h"
+#include "saver/Backdrop.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@
 
 namespace {
 
-using saver::frmCalendar;
+using saver::CalendarWindow;
 
 // A random source that gives the same fraction every time: 0.7 draws photo 3 of 3.
 struct FixedFraction : core::RandomSource {
@@ -51,7 +51,7 @@ protected:
         session.installation.InstallDir = Install();
         cues.OpenClickSound(Install());
         session.ConfigMode = 1;
-        session.positions[int(core::WindowId::frmCalendar)] = {2400, 1500};
+        session.positions[int(core::WindowId::CalendarWindow)] = {2400, 1500};
         platform::SetEndProgramHandler([this](int code) { endCodes.push_back(code); });
     }
     void TearDown() override {
@@ -67,8 +67,8 @@ protected:
     }
 
     // A window outside the modal loop, for the rules that need no loop.
-    frmCalendar& Window(core::MonthYear shown, const std::string& photo = "") {
-        window = new frmCalendar(session);
+    CalendarWindow& Window(core::MonthYear shown, const std::string& photo = "") {
+        window = new CalendarWindow(session);
         window->ShowFirstMonth(shown, photo);
         window->show();
         return *window;
@@ -76,26 +76,26 @@ protected:
 
     // Runs check on the open modal calendar once its loop runs, then closes it
     // unless the check did.
-    void WhileOpen(std::function<void(frmCalendar&)> check) {
-        AnswerModal<frmCalendar>("the calendar", IfLeftOpen::Close,
-                                 [this, check](frmCalendar& open) {
+    void WhileOpen(std::function<void(CalendarWindow&)> check) {
+        AnswerModal<CalendarWindow>("the calendar", IfLeftOpen::Close,
+                                 [this, check](CalendarWindow& open) {
                                      ++checks;
                                      check(open);
                                  });
     }
 
-    static QString Title(const frmCalendar& w) { return w.FldDate->text(); }
+    static QString Title(const CalendarWindow& w) { return w.FldDate->text(); }
     static QColor TextColour(const QLabel& label) {
         return label.palette().color(QPalette::WindowText);
     }
     // The cells whose number is red.
-    static std::vector<int> RedCells(const frmCalendar& w) {
+    static std::vector<int> RedCells(const CalendarWindow& w) {
         std::vector<int> red;
         for (int k = 0; k < core::kDayCells; ++k)
             if (TextColour(*w.fldCalDay[k]) == ui::kRedText) red.push_back(k);
         return red;
     }
-    static QRgb PhotoShown(frmCalendar& w) {
+    static QRgb PhotoShown(CalendarWindow& w) {
         w.IMGCalGirl->FinishEffect();
         return w.IMGCalGirl->Frame().pixel(140, 200);
     }
@@ -107,13 +107,13 @@ protected:
     FixedFraction random;
     core::FixedClock clock{{2024, 2, 10}};
     core::Session session{cues, random, clock};
-    frmCalendar* window = nullptr;
+    CalendarWindow* window = nullptr;
     std::vector<int> endCodes;
     int checks = 0;
 };
 
 TEST_F(CalendarTest, LayoutOfTheWindow) {
-    frmCalendar& w = Window({2, 2024});
+    CalendarWindow& w = Window({2, 2024});
     EXPECT_EQ(w.size(), QSize(639, 479));
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     const TwipsPlace places[] = {
@@ -152,7 +152,7 @@ TEST_F(CalendarTest, LayoutOfTheWindow) {
 TEST_F(CalendarTest, FromTheSaverTheCurrentMonthWithTheEntrysPhoto) {
     session.ConfigMode = 0;
     session.calendar = {Entry(2023, 2, 1), Entry(2024, 2, 2)};
-    WhileOpen([](frmCalendar& w) {
+    WhileOpen([](CalendarWindow& w) {
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_EQ(w.Shown(), (core::MonthYear{2, 2024}));
         EXPECT_EQ(w.IMGCalGirl->Effect(), 98);
@@ -185,7 +185,7 @@ TEST_F(CalendarTest, WithoutAnEntryARandomPhoto) {
     };
     for (const auto& c : cases) {
         session.calendar = c.calendar;
-        WhileOpen([](frmCalendar& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
+        WhileOpen([](CalendarWindow& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
         saver::OpenCalendar(session, c.item, 1);
     }
     EXPECT_EQ(checks, 4);
@@ -194,10 +194,10 @@ TEST_F(CalendarTest, WithoutAnEntryARandomPhoto) {
 TEST_F(CalendarTest, StartSaverOpensTheCalendarOverTheBackdrop) {
     session.settings.DisplayMode = core::Calendar;
     session.calendar = {Entry(2024, 3, 1), Entry(2024, 2, 2)};
-    WhileOpen([](frmCalendar& w) {
+    WhileOpen([](CalendarWindow& w) {
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_EQ(PhotoShown(w), PhotoColour(2));
-        EXPECT_NE(qobject_cast<saver::frmDarkness*>(w.parentWidget()), nullptr);
+        EXPECT_NE(qobject_cast<saver::Backdrop*>(w.parentWidget()), nullptr);
         EXPECT_TRUE(w.parentWidget()->isVisible());
         EXPECT_FALSE(platform::PointerHidden());
     });
@@ -208,7 +208,7 @@ TEST_F(CalendarTest, StartSaverOpensTheCalendarOverTheBackdrop) {
 TEST_F(CalendarTest, PagingAcrossTheYearEnd) {
     clock.today = {2023, 12, 15};
     session.calendar = {Entry(2024, 1, 1), Entry(2023, 11, 0)};
-    WhileOpen([this](frmCalendar& w) {
+    WhileOpen([this](CalendarWindow& w) {
         EXPECT_EQ(RedCells(w), std::vector<int>{19}); // 1 December 2023 is a Friday
         ClickButton(w.btnNext);
         EXPECT_EQ(Title(w), "January 2024");
@@ -240,7 +240,7 @@ TEST_F(CalendarTest, PagingAcrossTheYearEnd) {
 
 TEST_F(CalendarTest, TodayOnALeapDay) {
     clock.today = {2024, 2, 29};
-    frmCalendar& w = Window({2, 2024});
+    CalendarWindow& w = Window({2, 2024});
     EXPECT_EQ(w.fldCalDay[32]->text(), "29");
     EXPECT_EQ(RedCells(w), std::vector<int>{32});
     w.StepCalendarMonth(1);
@@ -261,7 +261,7 @@ TEST_F(CalendarTest, AnUnreadablePhotoShowsTheMissingPicture) {
     for (const std::string& photo :
          {Install() + "PHOTOS\\bad.bmp", Install() + "PHOTOS\\gone.bmp"}) {
         delete window;
-        frmCalendar& w = Window({2, 2024}, photo);
+        CalendarWindow& w = Window({2, 2024}, photo);
         EXPECT_TRUE(w.IMGCalGirl->Picture().isNull()) << photo;
         EXPECT_NE(PhotoShown(w), qRgb(0, 0, 0)) << photo;
         EXPECT_EQ(Title(w), "February 2024");
@@ -284,7 +284,7 @@ TEST_F(CalendarTest, EnterActsAsReturn) {
         endCodes.clear();
         clicks = 0;
         bool stillOpen = false;
-        WhileOpen([&](frmCalendar& w) {
+        WhileOpen([&](CalendarWindow& w) {
             QTest::keyClick(w.focObject, Qt::Key(c.key), c.modifiers);
             stillOpen = w.isVisible();
         });
@@ -306,7 +306,7 @@ TEST_F(CalendarTest, ReturnClosesOnlyTheWindowInConfigurationMode) {
         session.ConfigMode = mode;
         endCodes.clear();
         bool stillOpen = false;
-        WhileOpen([&](frmCalendar& w) {
+        WhileOpen([&](CalendarWindow& w) {
             ClickButton(w.btnDone);
             stillOpen = w.isVisible();
         });
@@ -318,7 +318,7 @@ TEST_F(CalendarTest, ReturnClosesOnlyTheWindowInConfigurationMode) {
 
 TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
     session.ConfigMode = 0;
-    WhileOpen([](frmCalendar& w) {
+    WhileOpen([](CalendarWindow& w) {
         for (Qt::Key key : {Qt::Key_A, Qt::Key_7, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F1,
                             Qt::Key_Left, Qt::Key_Shift, Qt::Key_Tab}) {
             QTest::keyClick(w.focObject, key);
@@ -343,10 +343,10 @@ TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
 }
 
 TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
-    WhileOpen([this](frmCalendar& w) {
+    WhileOpen([this](CalendarWindow& w) {
         // The search dialog opens over the calendar; Cancel closes it.
-        AnswerModal<dialogs::frmSearch>("the search dialog", IfLeftOpen::FailAndClose,
-                                        [this](dialogs::frmSearch& search) {
+        AnswerModal<dialogs::SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
+                                        [this](dialogs::SearchDialog& search) {
                                             EXPECT_EQ(clicks, 1);
                                             ClickButton(search.btnXCancel);
                                         });
@@ -362,7 +362,7 @@ TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
 
 TEST_F(CalendarTest, TheSearchDialogShowsAMonth) {
     session.calendar = {Entry(2025, 1, 2), Entry(2024, 12, 1)};
-    frmCalendar& w = Window({2, 2024});
+    CalendarWindow& w = Window({2, 2024});
     dialogs::SearchTarget& target = w;
     target.ShowMonth(1, 2025);
     EXPECT_EQ(Title(w), "January 2025");
@@ -402,7 +402,7 @@ TEST_F(CalendarTest, FromTheEditorAtTheCellsMonth) {
         {"Foo 2027", 0, "February 2024", PhotoColour(3)},
     };
     for (const auto& c : cases) {
-        WhileOpen([&](frmCalendar& w) {
+        WhileOpen([&](CalendarWindow& w) {
             EXPECT_EQ(Title(w), c.title) << c.caption;
             EXPECT_EQ(PhotoShown(w), c.photo) << c.caption;
             ClickButton(w.btnDone);
@@ -440,7 +440,7 @@ TEST_F(CalendarTest, BackgroundColour) {
         session.settings.BackgroundsOn = c.on;
         session.settings.DisplayMode = c.mode;
         session.settings.TileNumber = c.tile;
-        WhileOpen([&](frmCalendar& w) {
+        WhileOpen([&](CalendarWindow& w) {
             EXPECT_EQ(w.BackgroundColour(), c.colour) << c.on << " " << c.mode << " " << c.tile;
             const QImage shot = w.grab().toImage();
             EXPECT_EQ(shot.pixelColor(400, 20), c.colour) << c.tile;

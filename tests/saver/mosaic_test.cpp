@@ -3,8 +3,8 @@
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "saver/ThumbnailCache.h"
-#include "saver/frmCA.h"
-#include "saver/frmDarkness.h"
+#include "saver/MosaicWindow.h"
+#include "saver/Backdrop.h"
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
@@ -65,8 +65,8 @@ protected:
             QFile::remove(dir.path() + "/TNS/" + name);
     }
 
-    std::unique_ptr<saver::frmCA> MakeWindow() {
-        auto window = std::make_unique<saver::frmCA>(state);
+    std::unique_ptr<saver::MosaicWindow> MakeWindow() {
+        auto window = std::make_unique<saver::MosaicWindow>(state);
         window->Thumbnails().SetLoader([this](const std::string& path) {
             ++reads[path];
             return ui::LoadPictureFile(path);
@@ -75,13 +75,13 @@ protected:
     }
 
     // What cell i shows once its change is over.
-    static QColor Shown(saver::frmCA& window, int i) {
+    static QColor Shown(saver::MosaicWindow& window, int i) {
         window.Cell[i]->FinishEffect();
         const QImage frame = window.Cell[i]->Frame();
         return frame.pixelColor(frame.width() / 2, frame.height() / 2);
     }
     // Every cell shows what its state says: thumbnail k, or the background.
-    static void ExpectCellsShowStates(saver::frmCA& window, const QColor& background) {
+    static void ExpectCellsShowStates(saver::MosaicWindow& window, const QColor& background) {
         for (int i = 0; i < kLifeCells; ++i) {
             const int k = window.States()[i];
             EXPECT_EQ(Shown(window, i), k ? ThumbColour(k) : background) << "cell " << i;
@@ -104,7 +104,7 @@ int LiveCount(const core::LifeCells& cells) {
 }
 
 TEST_F(MosaicTest, Layout) {
-    saver::frmCA window(state);
+    saver::MosaicWindow window(state);
     EXPECT_EQ(window.size(), QSize(640, 479));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
     const struct {
@@ -320,7 +320,7 @@ TEST_F(MosaicTest, BackgroundRules) {
 TEST_F(MosaicTest, ExitOnInput) {
     const struct {
         const char* name;
-        std::function<void(saver::frmCA&)> input;
+        std::function<void(saver::MosaicWindow&)> input;
         bool ends;
     } cases[] = {
         {"shift", [](auto& w) { QTest::keyClick(&w, Qt::Key_Shift); }, false},
@@ -382,7 +382,7 @@ TEST_F(MosaicTest, ExitOnInput) {
 TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
     state.settings.BackgroundsOn = 1;
     state.settings.TileNumber = 13;
-    state.positions[int(core::WindowId::frmCA)] = {1500, 900};
+    state.positions[int(core::WindowId::MosaicWindow)] = {1500, 900};
     platform::SetEndProgramHandler([this](int) {
         ++ends;
         if (auto* open = qobject_cast<ui::FixedDialog*>(QApplication::activeModalWidget()))
@@ -390,9 +390,9 @@ TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
     });
     bool checked = false;
     QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<saver::frmCA*>(QApplication::activeModalWidget());
+        auto* window = qobject_cast<saver::MosaicWindow*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
-        EXPECT_NE(qobject_cast<saver::frmDarkness*>(window->parentWidget()), nullptr);
+        EXPECT_NE(qobject_cast<saver::Backdrop*>(window->parentWidget()), nullptr);
         EXPECT_TRUE(window->parentWidget()->isVisible());
         EXPECT_EQ(window->pos(), QPoint(100, 60));
         EXPECT_TRUE(window->timerGeneration->isActive());

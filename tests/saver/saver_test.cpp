@@ -8,10 +8,10 @@
 #include "platform/Pointer.h"
 #include "saver/SaverLook.h"
 #include "saver/StartSaver.h"
-#include "saver/frmCA.h"
-#include "saver/frmCalendar.h"
-#include "saver/frmDarkness.h"
-#include "saver/frmSaver.h"
+#include "saver/MosaicWindow.h"
+#include "saver/CalendarWindow.h"
+#include "saver/Backdrop.h"
+#include "saver/SaverWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -66,7 +66,7 @@ protected:
         return window->screen()->grabWindow(window->winId()).toImage();
     }
 
-    saver::frmSaver* Start() {
+    saver::SaverWindow* Start() {
         window = saver::StartSaver(state);
         return window;
     }
@@ -77,7 +77,7 @@ protected:
     core::SeededRandom random{7};
     core::FixedClock clock{{2026, 12, 20}};
     core::Session state{cues, random, clock};
-    saver::frmSaver* window = nullptr;
+    saver::SaverWindow* window = nullptr;
     int ends = 0;
 };
 
@@ -286,7 +286,7 @@ TEST_F(SaverTest, ExitOnInput) {
     state.settings.DisplayMode = core::Centered;
     const struct {
         const char* name;
-        std::function<void(saver::frmSaver*)> input;
+        std::function<void(saver::SaverWindow*)> input;
         bool ends;
     } cases[] = {
         {"shift", [](auto* w) { QTest::keyClick(w, Qt::Key_Shift); }, false},
@@ -470,7 +470,7 @@ protected:
         SaverTest::TearDown();
         saver::UseHostWindow(nullptr, {});
     }
-    saver::frmSaver* StartIn(QSize size) {
+    saver::SaverWindow* StartIn(QSize size) {
         saver::UseHostWindow(host.get(), size);
         window = saver::StartSaverInArea(state);
         return window;
@@ -573,12 +573,12 @@ TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropInTheHost) {
         QImage shown;
         QTimer::singleShot(0, [&] {
             ui::FixedDialog* front = nullptr;
-            for (auto* w : All<saver::frmCalendar>()) front = w;
-            for (auto* w : All<saver::frmCA>()) front = w;
+            for (auto* w : All<saver::CalendarWindow>()) front = w;
+            for (auto* w : All<saver::MosaicWindow>()) front = w;
             ASSERT_NE(front, nullptr);
             placed = front->geometry();
             QWidget* parent = front->parentWidget();
-            overBackdrop = qobject_cast<saver::frmDarkness*>(parent) != nullptr;
+            overBackdrop = qobject_cast<saver::Backdrop*>(parent) != nullptr;
             window = front->isWindow();
             backdropScaled = parent && parent->testAttribute(Qt::WA_DontShowOnScreen);
             if (QWidget* view = View(); view && c.scaled) shown = view->grab().toImage();

@@ -11,7 +11,7 @@
 #include "editor/EditorCursor.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
-#include "setup/frmPanel.h"
+#include "setup/SetupPanel.h"
 
 #include <QApplication>
 #include <QDir>
@@ -62,8 +62,8 @@ protected:
     std::string SettingsFile() const { return ProgramDir() + "/MODEN1.DAT"; }
 
     // A panel filled from the settings and shown (not modally).
-    setup::frmPanel& Open() {
-        panel = std::make_unique<setup::frmPanel>(session);
+    setup::SetupPanel& Open() {
+        panel = std::make_unique<setup::SetupPanel>(session);
         panel->FillSetupPanel();
         panel->show();
         return *panel;
@@ -89,7 +89,7 @@ protected:
     core::SeededRandom random{3};
     core::FixedClock clock{{2026, 6, 17}};
     core::Session session{cues, random, clock};
-    std::unique_ptr<setup::frmPanel> panel;
+    std::unique_ptr<setup::SetupPanel> panel;
     std::vector<int> ends;
 };
 

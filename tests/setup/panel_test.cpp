@@ -1,6 +1,6 @@
 #include "SetupFixture.h"
 #include "core/Settings.h"
-#include "setup/frmPromo.h"
+#include "setup/InfoWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -8,7 +8,7 @@
 
 namespace {
 
-using setup::frmPanel;
+using setup::SetupPanel;
 using setuptest::Click;
 using setuptest::SetupTest;
 
@@ -17,7 +17,7 @@ using setuptest::SetupTest;
 // A btnAccel, T BGAnimate(0), S BGAnimate(1), C btnChooseTile, U btnAudio.
 // A letter means enabled, '.' disabled; 'x' marks a label whose colour
 // disagrees with its spinner.
-std::string Enabled(const frmPanel& p) {
+std::string Enabled(const SetupPanel& p) {
     const auto blue = [](const ui::TextLabel* l) { return l->TextColour() == ui::kBlueText; };
     const auto grey = [](const ui::TextLabel* l) { return l->TextColour() == ui::kGreyText; };
     const auto spinner = [&](const ui::SpinButton* s, const ui::TextLabel* a,
@@ -56,7 +56,7 @@ void Use(core::SaverSettings& s, const Start& start) {
 }
 
 TEST_F(SetupTest, TheWindowAndItsControlsHaveTheirDesignedPlaces) {
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     EXPECT_EQ(p.windowTitle(), "Tessera Screen Saver 1.6");
     EXPECT_EQ(p.size(), QSize(396, 279));
     EXPECT_TRUE(p.windowIcon().availableSizes().contains(QSize(32, 32)));
@@ -213,7 +213,7 @@ TEST_F(SetupTest, ChoosingAModeAppliesItsRules) {
 
 TEST_F(SetupTest, TheBackgroundOptionsSetTheKindAndChooseTileWhateverTheMode) {
     Use(session.settings, {core::Floating, 0, 1, 4});
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     EXPECT_FALSE(p.btnChooseTile->isEnabled());
     EXPECT_EQ(HeardDuring([&] { Click(p.BGAnimate[1]); }), 1);
     EXPECT_EQ(session.settings.BackgroundKind, 1);
@@ -230,7 +230,7 @@ TEST_F(SetupTest, TheBackgroundOptionsSetTheKindAndChooseTileWhateverTheMode) {
 
 TEST_F(SetupTest, UntickingBackgroundsKeepsTheKindAndTickingSelectsItAgain) {
     Use(session.settings, {core::Centered, 1, 1, 4});
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     EXPECT_EQ(HeardDuring([&] { Click(p.btnUseAnimation); }), 1);
     EXPECT_EQ(session.settings.BackgroundsOn, 0);
     EXPECT_EQ(session.settings.BackgroundKind, 1);
@@ -248,7 +248,7 @@ TEST_F(SetupTest, UntickingBackgroundsKeepsTheKindAndTickingSelectsItAgain) {
 
 TEST_F(SetupTest, TickingBackgroundsInCalendarModeDoesNotConsultTheMode) {
     Use(session.settings, {core::Calendar, 0, 0, 4});
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     Click(p.btnUseAnimation);
     EXPECT_TRUE(p.BGAnimate[0]->isEnabled());
     EXPECT_TRUE(p.BGAnimate[1]->isEnabled());
@@ -260,7 +260,7 @@ TEST_F(SetupTest, TheCheckBoxesSetTheirFields) {
     session.settings.Transitions = 1;
     session.settings.CameraClicks = 0;
     session.settings.Acceleration = 0;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     const std::pair<ui::CheckOption*, std::int16_t core::SaverSettings::*> boxes[] = {
         {p.btnVTrans, &core::SaverSettings::Transitions},
         {p.btnAudio, &core::SaverSettings::CameraClicks},
@@ -327,7 +327,7 @@ TEST_F(SetupTest, TheSecondsSpinnerWrapsAround) {
 TEST_F(SetupTest, ASpinnerRepeatsWhileItsArrowIsHeld) {
     Use(session.settings, {core::Centered, 0, 1, 4});
     session.settings.PhotoSeconds = 10;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     p.spinPhoto->SetRepeat(20, 10);
     QTest::mousePress(p.spinPhoto, Qt::LeftButton, {}, Arrow(p.spinPhoto, +1));
     EXPECT_EQ(session.settings.PhotoSeconds, 11);
@@ -343,7 +343,7 @@ TEST_F(SetupTest, DisabledSpinnersIgnoreTheirArrows) {
     Use(session.settings, {core::Calendar, 0, 1, 4});
     session.settings.FloatSpeed = 20;
     session.settings.PhotoSeconds = 10;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     EXPECT_EQ(HeardDuring([&] {
                   Spin(p.spinFloat, +1);
                   Spin(p.spinPhoto, -1);
@@ -355,13 +355,13 @@ TEST_F(SetupTest, DisabledSpinnersIgnoreTheirArrows) {
 }
 
 // Moves the mouse, as the window system would, to the centre of control.
-void Hover(frmPanel& p, QWidget* control) {
+void Hover(SetupPanel& p, QWidget* control) {
     QTest::mouseMove(p.windowHandle(), control->mapTo(&p, control->rect().center()));
 }
 
 TEST_F(SetupTest, HoverHintsNameTheControlUnderTheMouse) {
     Use(session.settings, {core::Floating, 0, 1, 4});
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     const QColor black(0, 0, 0);
     struct HintCase {
@@ -411,7 +411,7 @@ TEST_F(SetupTest, HoverHintsNameTheControlUnderTheMouse) {
 }
 
 TEST_F(SetupTest, HintsAreBlackExceptTheInformationButtonsRed) {
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&p));
     // The status line's text colour is what the panel paints it with.
     const auto textColour = [&] {
@@ -433,7 +433,7 @@ TEST_F(SetupTest, HintsAreBlackExceptTheInformationButtonsRed) {
 
 TEST_F(SetupTest, ChooseTileOpensTheChooserWhichStaysOnScreen) {
     Use(session.settings, {core::Centered, 0, 1, 4});
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     EXPECT_EQ(HeardDuring([&] { Click(p.btnChooseTile); }), 1);
     EXPECT_TRUE(p.frameTiles->isVisible());
     EXPECT_FALSE(p.btnChooseTile->PressedLook());
@@ -448,7 +448,7 @@ TEST_F(SetupTest, ChooseTileOpensTheChooserWhichStaysOnScreen) {
 }
 
 TEST_F(SetupTest, EditPhotosGivesItsFeedbackAndRunsTheEditorHook) {
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     int opened = 0;
     bool pressedMeanwhile = false;
     p.editPhotos = [&] {
@@ -471,7 +471,7 @@ TEST_F(SetupTest, EditPhotosGivesItsFeedbackAndRunsTheEditorHook) {
 struct PromoSeen {
     bool opened = false;
     int page = -1;
-    bool loaded[setup::frmPromo::kPages] = {};
+    bool loaded[setup::InfoWindow::kPages] = {};
     QPoint place;
     platform::PointerShape pointer{};
     bool pressed = false;
@@ -481,11 +481,11 @@ struct PromoSeen {
 // Records the information window as it opens, and closes it.
 void SeePromo(PromoSeen& seen, ui::LabelButton* button) {
     WhenModalOpens([&seen, button](QWidget* w) {
-        auto* promo = qobject_cast<setup::frmPromo*>(w);
+        auto* promo = qobject_cast<setup::InfoWindow*>(w);
         ASSERT_NE(promo, nullptr);
         seen.opened = true;
         seen.page = promo->Page();
-        for (int i = 0; i < setup::frmPromo::kPages; ++i) seen.loaded[i] = promo->PictureLoaded(i);
+        for (int i = 0; i < setup::InfoWindow::kPages; ++i) seen.loaded[i] = promo->PictureLoaded(i);
         seen.place = promo->pos();
         seen.pointer = platform::ScreenPointer();
         seen.pressed = button->PressedLook();
@@ -495,7 +495,7 @@ void SeePromo(PromoSeen& seen, ui::LabelButton* button) {
 }
 
 TEST_F(SetupTest, ImportOpensTheInformationWindowAtItsFifthPage) {
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     PromoSeen seen;
     SeePromo(seen, p.btnImport);
     Click(p.btnImport);
@@ -503,7 +503,7 @@ TEST_F(SetupTest, ImportOpensTheInformationWindowAtItsFifthPage) {
     EXPECT_EQ(seen.page, 4);
     EXPECT_FALSE(seen.loaded[0]); // the pictures were not loaded first
     EXPECT_TRUE(seen.loaded[4]);
-    EXPECT_EQ(seen.place, ui::PixelPoint(session.positions[int(core::WindowId::frmPromo)]));
+    EXPECT_EQ(seen.place, ui::PixelPoint(session.positions[int(core::WindowId::InfoWindow)]));
     EXPECT_EQ(seen.pointer, platform::PointerShape::Default);
     EXPECT_TRUE(seen.pressed);
     EXPECT_EQ(seen.buttonColour, ui::kRedText);
@@ -511,14 +511,14 @@ TEST_F(SetupTest, ImportOpensTheInformationWindowAtItsFifthPage) {
 }
 
 TEST_F(SetupTest, TheInformationButtonLoadsThePicturesAndOpensTheFirstPage) {
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     PromoSeen seen;
     SeePromo(seen, p.btnInfo);
     Click(p.btnInfo);
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.page, 0);
     for (bool loaded : seen.loaded) EXPECT_TRUE(loaded);
-    EXPECT_EQ(seen.place, ui::PixelPoint(session.positions[int(core::WindowId::frmPromo)]));
+    EXPECT_EQ(seen.place, ui::PixelPoint(session.positions[int(core::WindowId::InfoWindow)]));
     // Sunk with blue text, raised again with red.
     EXPECT_TRUE(seen.pressed);
     EXPECT_EQ(seen.buttonColour, ui::kBlueText);
@@ -528,7 +528,7 @@ TEST_F(SetupTest, TheInformationButtonLoadsThePicturesAndOpensTheFirstPage) {
 
 TEST_F(SetupTest, TheInformationButtonSoundsBeforeItLooksPressedTheOthersAfter) {
     session.settings.DisplayMode = core::Centered;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     struct Pressed {
         ui::LabelButton* button;
         bool sunkWhileSounding;
@@ -554,9 +554,9 @@ enum class Cue { Click, FromHere, None };
 struct SoundCase {
     const char* name;
     Start start;
-    std::function<void(frmPanel&)> act;
+    std::function<void(SetupPanel&)> act;
     Cue cue;
-    std::function<void(frmPanel&)> prepare = nullptr;
+    std::function<void(SetupPanel&)> prepare = nullptr;
 };
 
 TEST_F(SetupTest, TheSoundPolicy) {
@@ -565,34 +565,34 @@ TEST_F(SetupTest, TheSoundPolicy) {
     };
     const Start floating{core::Floating, 0, 1, 4}, centred{core::Centered, 0, 1, 4};
     const SoundCase cases[] = {
-        {"a mode option", floating, [](frmPanel& p) { Click(p.btnAnimate[0]); }, Cue::Click},
-        {"a background option", floating, [](frmPanel& p) { Click(p.BGAnimate[1]); }, Cue::Click},
-        {"Backgrounds", floating, [](frmPanel& p) { Click(p.btnUseAnimation); }, Cue::Click},
-        {"Use Transitions", floating, [](frmPanel& p) { Click(p.btnVTrans); }, Cue::Click},
-        {"Use Camera Clicks", floating, [](frmPanel& p) { Click(p.btnAudio); }, Cue::Click},
-        {"Photo Acceleration", floating, [](frmPanel& p) { Click(p.btnAccel); }, Cue::Click},
-        {"float speed", floating, [](frmPanel& p) { Spin(p.spinFloat, +1); }, Cue::Click},
-        {"seconds", floating, [](frmPanel& p) { Spin(p.spinPhoto, -1); }, Cue::Click},
-        {"Choose Tile", centred, [](frmPanel& p) { Click(p.btnChooseTile); }, Cue::Click},
-        {"a tile cell", centred, [](frmPanel& p) { Click(p.frameTiles->tile[12]); }, Cue::Click,
-         [](frmPanel& p) { Click(p.btnChooseTile); }},
-        {"Edit Photos", floating, [](frmPanel& p) { Click(p.btnEdit); }, Cue::None},
+        {"a mode option", floating, [](SetupPanel& p) { Click(p.btnAnimate[0]); }, Cue::Click},
+        {"a background option", floating, [](SetupPanel& p) { Click(p.BGAnimate[1]); }, Cue::Click},
+        {"Backgrounds", floating, [](SetupPanel& p) { Click(p.btnUseAnimation); }, Cue::Click},
+        {"Use Transitions", floating, [](SetupPanel& p) { Click(p.btnVTrans); }, Cue::Click},
+        {"Use Camera Clicks", floating, [](SetupPanel& p) { Click(p.btnAudio); }, Cue::Click},
+        {"Photo Acceleration", floating, [](SetupPanel& p) { Click(p.btnAccel); }, Cue::Click},
+        {"float speed", floating, [](SetupPanel& p) { Spin(p.spinFloat, +1); }, Cue::Click},
+        {"seconds", floating, [](SetupPanel& p) { Spin(p.spinPhoto, -1); }, Cue::Click},
+        {"Choose Tile", centred, [](SetupPanel& p) { Click(p.btnChooseTile); }, Cue::Click},
+        {"a tile cell", centred, [](SetupPanel& p) { Click(p.frameTiles->tile[12]); }, Cue::Click,
+         [](SetupPanel& p) { Click(p.btnChooseTile); }},
+        {"Edit Photos", floating, [](SetupPanel& p) { Click(p.btnEdit); }, Cue::None},
         {"Import", floating,
-         [&](frmPanel& p) {
+         [&](SetupPanel& p) {
              closeNextModal();
              Click(p.btnImport);
          },
          Cue::FromHere},
         {"the information button", floating,
-         [&](frmPanel& p) {
+         [&](SetupPanel& p) {
              closeNextModal();
              Click(p.btnInfo);
          },
          Cue::FromHere},
-        {"OK", floating, [](frmPanel& p) { Click(p.btnOK); }, Cue::FromHere},
-        {"Enter", floating, [](frmPanel& p) { QTest::keyClick(&p, Qt::Key_Return); },
+        {"OK", floating, [](SetupPanel& p) { Click(p.btnOK); }, Cue::FromHere},
+        {"Enter", floating, [](SetupPanel& p) { QTest::keyClick(&p, Qt::Key_Return); },
          Cue::FromHere},
-        {"Cancel", floating, [](frmPanel& p) { Click(p.btnCancel); }, Cue::FromHere},
+        {"Cancel", floating, [](SetupPanel& p) { Click(p.btnCancel); }, Cue::FromHere},
     };
     for (const SoundCase& c : cases) {
         // Heard with the click sound fresh, and right after a complete click:
@@ -627,7 +627,7 @@ TEST_F(SetupTest, OkWritesEverySettingRestoresTheCursorAndEnds) {
     stored.FloatSpeed = 35;
     ASSERT_TRUE(core::WriteSettings(ProgramDir(), stored));
     session.settings = stored;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     editor::BuildEditorCursor();
     Click(p.btnAnimate[core::Floating]);
     Spin(p.spinPhoto, +1);
@@ -652,7 +652,7 @@ TEST_F(SetupTest, OkWritesEverySettingRestoresTheCursorAndEnds) {
 
 TEST_F(SetupTest, EnterSavesAndEndsLikeOk) {
     session.settings.DisplayMode = core::Centered;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     Click(p.btnAnimate[core::Floating]);
     QTest::keyClick(&p, Qt::Key_Enter);
     EXPECT_EQ(ends, std::vector<int>{0});
@@ -668,7 +668,7 @@ TEST_F(SetupTest, CancelAfterChangesWritesNothing) {
     ASSERT_TRUE(core::WriteSettings(ProgramDir(), stored));
     const core::Bytes before = FileBytes(SettingsFile());
     session.settings = stored;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     editor::BuildEditorCursor();
     Click(p.btnAnimate[core::Floating]);
     Click(p.btnVTrans);
@@ -681,7 +681,7 @@ TEST_F(SetupTest, CancelAfterChangesWritesNothing) {
 
 TEST_F(SetupTest, OkThatCannotSaveLeavesTheFileAndEndsWithAFailure) {
     session.programDir = dir.path().toStdString() + "/no such folder";
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     Click(p.btnOK);
     EXPECT_EQ(ends, std::vector<int>{1});
     EXPECT_FALSE(core::ReadFileBytes(session.programDir + "/MODEN1.DAT"));
@@ -689,7 +689,7 @@ TEST_F(SetupTest, OkThatCannotSaveLeavesTheFileAndEndsWithAFailure) {
 
 TEST_F(SetupTest, EnterDoesNothingWhileTheTileChooserIsOpen) {
     session.settings.DisplayMode = core::Centered;
-    frmPanel& p = Open();
+    SetupPanel& p = Open();
     Click(p.btnChooseTile);
     QTest::keyClick(&p, Qt::Key_Return);
     EXPECT_TRUE(ends.empty());
@@ -702,7 +702,7 @@ TEST_F(SetupTest, EnterDoesNothingWhileTheTileChooserIsOpen) {
 struct OddCase {
     const char* name;
     std::function<void(core::SaverSettings&)> store;
-    std::function<void(const frmPanel&)> shown;
+    std::function<void(const SetupPanel&)> shown;
     std::function<void(const core::SaverSettings&)> saved;
 };
 
@@ -711,43 +711,43 @@ struct OddCase {
 TEST_F(SetupTest, StoredValuesOutsideThePanelsSets) {
     const OddCase cases[] = {
         {"FloatSpeed 7", [](auto& s) { s.FloatSpeed = 7; },
-         [](const frmPanel& p) { EXPECT_EQ(p.fldFloatTitle->Text(), "7"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.fldFloatTitle->Text(), "7"); },
          [](const auto& s) { EXPECT_EQ(s.FloatSpeed, 7); }},
         {"FloatSpeed -40", [](auto& s) { s.FloatSpeed = -40; },
-         [](const frmPanel& p) { EXPECT_EQ(p.fldFloatTitle->Text(), "Slowest"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.fldFloatTitle->Text(), "Slowest"); },
          [](const auto& s) { EXPECT_EQ(s.FloatSpeed, -40); }},
         {"PhotoSeconds 0", [](auto& s) { s.PhotoSeconds = 0; },
-         [](const frmPanel& p) { EXPECT_EQ(p.fldPhotoValue->Text(), "0"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.fldPhotoValue->Text(), "0"); },
          [](const auto& s) { EXPECT_EQ(s.PhotoSeconds, 0); }},
         {"PhotoSeconds 500", [](auto& s) { s.PhotoSeconds = 500; },
-         [](const frmPanel& p) { EXPECT_EQ(p.fldPhotoValue->Text(), "500"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.fldPhotoValue->Text(), "500"); },
          [](const auto& s) { EXPECT_EQ(s.PhotoSeconds, 500); }},
         {"TileNumber 0", [](auto& s) { s.TileNumber = 0; },
-         [](const frmPanel& p) { EXPECT_EQ(p.BGAnimate[0]->Caption(), "Trails"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.BGAnimate[0]->Caption(), "Trails"); },
          [](const auto& s) { EXPECT_EQ(s.TileNumber, 0); }},
         {"TileNumber 99", [](auto& s) { s.TileNumber = 99; },
-         [](const frmPanel& p) { EXPECT_EQ(p.BGAnimate[0]->Caption(), "Tiles"); },
+         [](const SetupPanel& p) { EXPECT_EQ(p.BGAnimate[0]->Caption(), "Tiles"); },
          [](const auto& s) { EXPECT_EQ(s.TileNumber, 99); }},
         // The saver ends at once on such a mode: the panel shows and stores
         // the default mode.
         {"DisplayMode 9", [](auto& s) { s.DisplayMode = 9; },
-         [](const frmPanel& p) { EXPECT_EQ(Selected(p.btnAnimate), core::Floating); },
+         [](const SetupPanel& p) { EXPECT_EQ(Selected(p.btnAnimate), core::Floating); },
          [](const auto& s) { EXPECT_EQ(s.DisplayMode, core::Floating); }},
         {"DisplayMode -1", [](auto& s) { s.DisplayMode = -1; },
-         [](const frmPanel& p) { EXPECT_EQ(Enabled(p), "FVPATS.U"); },
+         [](const SetupPanel& p) { EXPECT_EQ(Enabled(p), "FVPATS.U"); },
          [](const auto& s) { EXPECT_EQ(s.DisplayMode, core::Floating); }},
         {"BackgroundKind 5", [](auto& s) { s.BackgroundKind = 5; },
-         [](const frmPanel& p) { EXPECT_EQ(Selected(p.BGAnimate), -1); },
+         [](const SetupPanel& p) { EXPECT_EQ(Selected(p.BGAnimate), -1); },
          [](const auto& s) { EXPECT_EQ(s.BackgroundKind, 5); }},
         {"Transitions 2", [](auto& s) { s.Transitions = 2; },
-         [](const frmPanel& p) { EXPECT_FALSE(p.btnVTrans->Value()); },
+         [](const SetupPanel& p) { EXPECT_FALSE(p.btnVTrans->Value()); },
          [](const auto& s) { EXPECT_EQ(s.Transitions, 2); }},
     };
     for (const OddCase& c : cases) {
         SCOPED_TRACE(c.name);
         session.settings = core::SaverSettings{};
         c.store(session.settings);
-        frmPanel& p = Open();
+        SetupPanel& p = Open();
         c.shown(p);
         Click(p.btnOK);
         c.saved(core::ParseSettings(FileBytes(SettingsFile())));
@@ -758,10 +758,10 @@ TEST_F(SetupTest, RunSetupPanelShowsTheFilledPanelModallyAndRestoresTheCursor) {
     session.settings.DisplayMode = core::Calendar;
     bool seen = false;
     WhenModalOpens([&](QWidget* w) {
-        auto* p = qobject_cast<frmPanel*>(w);
+        auto* p = qobject_cast<SetupPanel*>(w);
         ASSERT_NE(p, nullptr);
         seen = true;
-        EXPECT_EQ(p->pos(), ui::PixelPoint(session.positions[int(core::WindowId::frmPanel)]));
+        EXPECT_EQ(p->pos(), ui::PixelPoint(session.positions[int(core::WindowId::SetupPanel)]));
         EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
         EXPECT_EQ(Selected(p->btnAnimate), core::Calendar);
         EXPECT_TRUE(editor::EditorCursorBuilt());

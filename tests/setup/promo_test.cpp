@@ -1,6 +1,6 @@
 #include "SetupFixture.h"
 #include "setup/Artwork.h"
-#include "setup/frmPromo.h"
+#include "setup/InfoWindow.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using setup::frmPromo;
+using setup::InfoWindow;
 using setuptest::Click;
 using setuptest::SetupTest;
 
@@ -20,31 +20,31 @@ TEST_F(PromoTest, TheWindowHasItsDesignedSizeAndPlace) {
     WhenModalOpens([&](QWidget* w) {
         place = w->pos();
         size = w->size();
-        Click(static_cast<frmPromo*>(w)->btnClose);
+        Click(static_cast<InfoWindow*>(w)->btnClose);
     });
     setup::ShowPromo(session, 0, true);
     EXPECT_EQ(size, QSize(632, 491)); // 9480 x 7365 twips
-    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::frmPromo)]));
+    EXPECT_EQ(place, ui::PixelPoint(session.positions[int(core::WindowId::InfoWindow)]));
 }
 
 TEST_F(PromoTest, ThePagesTurnBackAndForthWithinTheirNumber) {
-    frmPromo promo(session);
+    InfoWindow promo(session);
     promo.LoadPictures();
     promo.TurnTo(0);
     promo.show();
     EXPECT_FALSE(promo.btnBack->isEnabled());
     std::set<QString> titles;
-    for (int page = 0; page < frmPromo::kPages; ++page) {
+    for (int page = 0; page < InfoWindow::kPages; ++page) {
         EXPECT_EQ(promo.Page(), page);
         EXPECT_EQ(promo.fldPageNumber->Text(), QString("Page %1 of 5").arg(page + 1));
         EXPECT_FALSE(promo.imgPage->Picture().isNull());
         titles.insert(promo.fldTitle->Text());
         EXPECT_FALSE(promo.fldText->text().isEmpty());
-        EXPECT_EQ(HeardDuring([&] { Click(promo.btnNext); }), page < frmPromo::kPages - 1);
+        EXPECT_EQ(HeardDuring([&] { Click(promo.btnNext); }), page < InfoWindow::kPages - 1);
     }
-    EXPECT_EQ(promo.Page(), frmPromo::kPages - 1);
+    EXPECT_EQ(promo.Page(), InfoWindow::kPages - 1);
     EXPECT_FALSE(promo.btnNext->isEnabled());
-    EXPECT_EQ(titles.size(), std::size_t(frmPromo::kPages));
+    EXPECT_EQ(titles.size(), std::size_t(InfoWindow::kPages));
     QTest::keyClick(&promo, Qt::Key_Left);
     EXPECT_EQ(promo.Page(), 3);
     Click(promo.btnBack);
@@ -52,13 +52,13 @@ TEST_F(PromoTest, ThePagesTurnBackAndForthWithinTheirNumber) {
     QTest::keyClick(&promo, Qt::Key_Right);
     EXPECT_EQ(promo.Page(), 3);
     promo.TurnTo(99);
-    EXPECT_EQ(promo.Page(), frmPromo::kPages - 1);
+    EXPECT_EQ(promo.Page(), InfoWindow::kPages - 1);
     promo.TurnTo(-3);
     EXPECT_EQ(promo.Page(), 0);
 }
 
 TEST_F(PromoTest, TheImportPageGivesTheInstallersCommand) {
-    frmPromo promo(session);
+    InfoWindow promo(session);
     promo.TurnTo(4);
     EXPECT_TRUE(promo.fldText->text().contains("<code>tessera-install --photos DIR TARGET</code>"));
     EXPECT_TRUE(promo.fldText->text().contains("TARGET is a new (or empty) folder"));
@@ -87,16 +87,16 @@ TEST_F(PromoTest, EveryPageHasAPictureOfItsOwn) {
 }
 
 TEST_F(PromoTest, CloseEnterAndEscapeCloseTheWindow) {
-    const std::function<void(frmPromo*)> closers[] = {
-        [](frmPromo* w) { Click(w->btnClose); },
-        [](frmPromo* w) { QTest::keyClick(w, Qt::Key_Return); },
-        [](frmPromo* w) { QTest::keyClick(w, Qt::Key_Escape); },
+    const std::function<void(InfoWindow*)> closers[] = {
+        [](InfoWindow* w) { Click(w->btnClose); },
+        [](InfoWindow* w) { QTest::keyClick(w, Qt::Key_Return); },
+        [](InfoWindow* w) { QTest::keyClick(w, Qt::Key_Escape); },
     };
     for (const auto& close : closers) {
         bool refused = false;
         WhenModalOpens([&](QWidget* w) {
             refused = !w->close(); // the window manager cannot close it
-            close(static_cast<frmPromo*>(w));
+            close(static_cast<InfoWindow*>(w));
         });
         setup::ShowPromo(session, 2, false);
         EXPECT_TRUE(refused);

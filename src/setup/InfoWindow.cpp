@@ -1,4 +1,4 @@
-#include "setup/frmPromo.h"
+#include "setup/InfoWindow.h"
 
 #include "setup/Artwork.h"
 #include "ui/Look.h"
@@ -18,7 +18,7 @@ struct PageText {
     const char* text; // rich text
 };
 
-const std::array<PageText, frmPromo::kPages> kPageTexts{{
+const std::array<PageText, InfoWindow::kPages> kPageTexts{{
     {"Welcome to Tessera",
      "<p>A tessera is one small stone of a mosaic. Tessera the screen saver lays your "
      "photos out the same way: one at a time in the middle of the screen, floating across it, "
@@ -56,12 +56,12 @@ const std::array<PageText, frmPromo::kPages> kPageTexts{{
      "<p>Then open Edit Photos to choose their order and the photo of each month.</p>"},
 }};
 
-static_assert(kPagePictures == frmPromo::kPages, "a picture for every page");
+static_assert(kPagePictures == InfoWindow::kPages, "a picture for every page");
 
 } // namespace
 
-frmPromo::frmPromo(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmPromo), ui::WindowFrame::Titled, parent),
+InfoWindow::InfoWindow(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::InfoWindow), ui::WindowFrame::Titled, parent),
       session_(session) {
     setWindowTitle("About Tessera");
     framePage = new ui::Panel3D(this);
@@ -104,15 +104,15 @@ frmPromo::frmPromo(core::Session& session, QWidget* parent)
     connect(btnClose, &ui::LabelButton::Clicked, this, [this] { Click(btnClose); });
 }
 
-void frmPromo::LoadPicture(int page) {
+void InfoWindow::LoadPicture(int page) {
     if (!PictureLoaded(page)) pictures_[std::size_t(page)] = DrawPagePicture(page, imgPage->size());
 }
 
-void frmPromo::LoadPictures() {
+void InfoWindow::LoadPictures() {
     for (int page = 0; page < kPages; ++page) LoadPicture(page);
 }
 
-void frmPromo::TurnTo(int page) {
+void InfoWindow::TurnTo(int page) {
     page_ = std::clamp(page, 0, kPages - 1);
     LoadPicture(page_);
     imgPage->SetPicture(pictures_[std::size_t(page_)]);
@@ -123,7 +123,7 @@ void frmPromo::TurnTo(int page) {
     btnNext->setEnabled(page_ < kPages - 1);
 }
 
-void frmPromo::Click(ui::LabelButton* button) {
+void InfoWindow::Click(ui::LabelButton* button) {
     if (!button->isEnabled()) return;
     ui::RunClick(
         *button, [this] { session_.cues.PlayClick(); },
@@ -134,7 +134,7 @@ void frmPromo::Click(ui::LabelButton* button) {
         });
 }
 
-void frmPromo::keyPressEvent(QKeyEvent* event) {
+void InfoWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -155,10 +155,10 @@ void frmPromo::keyPressEvent(QKeyEvent* event) {
 }
 
 void ShowPromo(core::Session& session, int page, bool loadPictures, QWidget* parent) {
-    frmPromo window(session, parent);
+    InfoWindow window(session, parent);
     if (loadPictures) window.LoadPictures();
     window.TurnTo(page);
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmPromo)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::InfoWindow)]);
 }
 
 } // namespace setup

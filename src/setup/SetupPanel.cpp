@@ -1,12 +1,12 @@
-#include "setup/frmPanel.h"
+#include "setup/SetupPanel.h"
 
 #include "editor/EditorCursor.h"
-#include "editor/frmCSEd.h"
+#include "editor/EditorWindow.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "setup/Artwork.h"
 #include "setup/PanelRules.h"
-#include "setup/frmPromo.h"
+#include "setup/InfoWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -28,15 +28,15 @@ struct Place {
 // The controls of the design, by kind, with their places in twips inside
 // their containers.
 struct PanelPlace {
-    ui::Panel3D* frmPanel::*member;
+    ui::Panel3D* SetupPanel::*member;
     Place place;
 };
 const PanelPlace kFrames[] = {
-    {&frmPanel::frameModes, {60, 540, 2535, 1515}},
-    {&frmPanel::frameIndicators, {2640, 540, 3255, 1515}},
-    {&frmPanel::frameChecks, {60, 2100, 2595, 1035}},
-    {&frmPanel::frameBGs, {2700, 2100, 3195, 1035}},
-    {&frmPanel::statusBar, {60, 3600, 5835, 375}},
+    {&SetupPanel::frameModes, {60, 540, 2535, 1515}},
+    {&SetupPanel::frameIndicators, {2640, 540, 3255, 1515}},
+    {&SetupPanel::frameChecks, {60, 2100, 2595, 1035}},
+    {&SetupPanel::frameBGs, {2700, 2100, 3195, 1035}},
+    {&SetupPanel::statusBar, {60, 3600, 5835, 375}},
 };
 
 struct ModePlace {
@@ -52,29 +52,29 @@ const ModePlace kModes[] = {
 };
 
 struct LabelPlace {
-    ui::TextLabel* frmPanel::*member;
+    ui::TextLabel* SetupPanel::*member;
     Place place;
     const char* text;
 };
 const LabelPlace kLabels[] = {
-    {&frmPanel::fldFloatTitle, {600, 60, 1035, 435}, "Fastest"},
-    {&frmPanel::fldFloatLabel, {1680, 60, 1515, 435}, "Float Speed"},
-    {&frmPanel::fldPhoto, {60, 540, 3135, 435}, "Display New Photo Every:"},
-    {&frmPanel::fldPhotoValue, {600, 1020, 555, 435}, "30"},
-    {&frmPanel::fldPhotoTime, {1200, 1020, 1995, 435}, "Seconds"},
+    {&SetupPanel::fldFloatTitle, {600, 60, 1035, 435}, "Fastest"},
+    {&SetupPanel::fldFloatLabel, {1680, 60, 1515, 435}, "Float Speed"},
+    {&SetupPanel::fldPhoto, {60, 540, 3135, 435}, "Display New Photo Every:"},
+    {&SetupPanel::fldPhotoValue, {600, 1020, 555, 435}, "30"},
+    {&SetupPanel::fldPhotoTime, {1200, 1020, 1995, 435}, "Seconds"},
 };
 
 struct CheckPlace {
-    ui::CheckOption* frmPanel::*member;
-    ui::Panel3D* frmPanel::*frame;
+    ui::CheckOption* SetupPanel::*member;
+    ui::Panel3D* SetupPanel::*frame;
     Place place;
     const char* caption;
 };
 const CheckPlace kChecks[] = {
-    {&frmPanel::btnVTrans, &frmPanel::frameChecks, {60, 60, 2235, 315}, "Use Transitions"},
-    {&frmPanel::btnAudio, &frmPanel::frameChecks, {60, 360, 2475, 315}, "Use Camera Clicks"},
-    {&frmPanel::btnAccel, &frmPanel::frameChecks, {60, 660, 2415, 315}, "Photo Acceleration"},
-    {&frmPanel::btnUseAnimation, &frmPanel::frameBGs, {120, 60, 1875, 315}, "Backgrounds"},
+    {&SetupPanel::btnVTrans, &SetupPanel::frameChecks, {60, 60, 2235, 315}, "Use Transitions"},
+    {&SetupPanel::btnAudio, &SetupPanel::frameChecks, {60, 360, 2475, 315}, "Use Camera Clicks"},
+    {&SetupPanel::btnAccel, &SetupPanel::frameChecks, {60, 660, 2415, 315}, "Photo Acceleration"},
+    {&SetupPanel::btnUseAnimation, &SetupPanel::frameBGs, {120, 60, 1875, 315}, "Backgrounds"},
 };
 
 struct BackgroundPlace {
@@ -87,18 +87,18 @@ const BackgroundPlace kBackgrounds[] = {
 };
 
 struct ButtonPlace {
-    ui::LabelButton* frmPanel::*member;
-    ui::Panel3D* frmPanel::*frame; // null: the window
+    ui::LabelButton* SetupPanel::*member;
+    ui::Panel3D* SetupPanel::*frame; // null: the window
     Place place;
     const char* caption;
 };
 const ButtonPlace kButtons[] = {
-    {&frmPanel::btnChooseTile, &frmPanel::frameBGs, {2040, 60, 1095, 915}, "Choose Tile"},
-    {&frmPanel::btnInfo, nullptr, {60, 3180, 1815, 375}, "QVM CD-ROM"},
-    {&frmPanel::btnImport, nullptr, {1860, 3180, 975, 375}, "Import"},
-    {&frmPanel::btnEdit, nullptr, {2820, 3180, 1515, 375}, "Edit Photos"},
-    {&frmPanel::btnCancel, nullptr, {4320, 3180, 900, 375}, "Cancel"},
-    {&frmPanel::btnOK, nullptr, {5220, 3180, 690, 375}, "OK"},
+    {&SetupPanel::btnChooseTile, &SetupPanel::frameBGs, {2040, 60, 1095, 915}, "Choose Tile"},
+    {&SetupPanel::btnInfo, nullptr, {60, 3180, 1815, 375}, "QVM CD-ROM"},
+    {&SetupPanel::btnImport, nullptr, {1860, 3180, 975, 375}, "Import"},
+    {&SetupPanel::btnEdit, nullptr, {2820, 3180, 1515, 375}, "Edit Photos"},
+    {&SetupPanel::btnCancel, nullptr, {4320, 3180, 900, 375}, "Cancel"},
+    {&SetupPanel::btnOK, nullptr, {5220, 3180, 690, 375}, "OK"},
 };
 
 // The information window's pages that the two buttons open.
@@ -114,8 +114,8 @@ void SetBlue(ui::TextLabel* label, bool blue) {
 
 } // namespace
 
-frmPanel::frmPanel(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmPanel), ui::WindowFrame::Titled, parent),
+SetupPanel::SetupPanel(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::SetupPanel), ui::WindowFrame::Titled, parent),
       session_(session) {
     setWindowTitle(kPanelCaption);
     setWindowIcon(TesseraIcon());
@@ -129,7 +129,7 @@ frmPanel::frmPanel(core::Session& session, QWidget* parent)
     Connect();
 }
 
-void frmPanel::BuildControls() {
+void SetupPanel::BuildControls() {
     for (const PanelPlace& p : kFrames) {
         auto* frame = new ui::Panel3D(this);
         frame->setGeometry(p.place.Pixels());
@@ -173,7 +173,7 @@ void frmPanel::BuildControls() {
         session_, [this](const QString& caption) { BGAnimate[0]->SetCaption(caption); }, this);
 }
 
-void frmPanel::BuildHints() {
+void SetupPanel::BuildHints() {
     hints_ = new ui::HoverHints(
         *this, [this](const QString& text, const QColor& colour) { ShowHint(text, colour); });
     const std::pair<QWidget*, const char*> hints[] = {
@@ -204,14 +204,14 @@ void frmPanel::BuildHints() {
     hints_->Add(*btnInfo, "Discover the Tessera CD-ROM", ui::kRedText);
 }
 
-void frmPanel::Connect() {
+void SetupPanel::Connect() {
     for (int mode = 0; mode < int(btnAnimate.size()); ++mode)
         connect(btnAnimate[mode], &ui::CheckOption::Clicked, this,
                 [this, mode] { ModeClicked(mode); });
     for (int kind = 0; kind < int(BGAnimate.size()); ++kind)
         connect(BGAnimate[kind], &ui::CheckOption::Clicked, this,
                 [this, kind] { BackgroundClicked(kind); });
-    connect(btnUseAnimation, &ui::CheckOption::Clicked, this, &frmPanel::BackgroundsClicked);
+    connect(btnUseAnimation, &ui::CheckOption::Clicked, this, &SetupPanel::BackgroundsClicked);
     const std::pair<ui::CheckOption*, std::int16_t core::SaverSettings::*> flags[] = {
         {btnVTrans, &core::SaverSettings::Transitions},
         {btnAudio, &core::SaverSettings::CameraClicks},
@@ -248,11 +248,11 @@ void frmPanel::Connect() {
         playFromHere();
         ui::RunClick(*btnInfo, nullptr, [this] { ShowInformation(kFirstPage, true); });
     });
-    connect(btnOK, &ui::LabelButton::Clicked, this, &frmPanel::Ok);
-    connect(btnCancel, &ui::LabelButton::Clicked, this, &frmPanel::Cancel);
+    connect(btnOK, &ui::LabelButton::Clicked, this, &SetupPanel::Ok);
+    connect(btnCancel, &ui::LabelButton::Clicked, this, &SetupPanel::Cancel);
 }
 
-void frmPanel::FillSetupPanel() {
+void SetupPanel::FillSetupPanel() {
     core::SaverSettings& s = session_.settings;
     s = PanelSettings(s);
     ApplyModeRules(s.DisplayMode);
@@ -275,7 +275,7 @@ void frmPanel::FillSetupPanel() {
     }
 }
 
-void frmPanel::ApplyModeRules(int mode) {
+void SetupPanel::ApplyModeRules(int mode) {
     const ModeRule& rule = kModeRules[mode];
     for (int m = 0; m < int(btnAnimate.size()); ++m) btnAnimate[m]->SetValue(m == mode);
     spinFloat->setEnabled(rule.floatSpeed);
@@ -296,37 +296,37 @@ void frmPanel::ApplyModeRules(int mode) {
     session_.settings.DisplayMode = std::int16_t(mode);
 }
 
-void frmPanel::SelectBackground(int kind) {
+void SetupPanel::SelectBackground(int kind) {
     if (kind < 0 || kind >= int(BGAnimate.size())) return;
     for (int k = 0; k < int(BGAnimate.size()); ++k) BGAnimate[k]->SetValue(k == kind);
     session_.settings.BackgroundKind = std::int16_t(kind);
     btnChooseTile->setEnabled(kind == 0);
 }
 
-void frmPanel::ShowFloatSpeed() {
+void SetupPanel::ShowFloatSpeed() {
     fldFloatTitle->SetText(QString::fromStdString(FloatSpeedText(session_.settings.FloatSpeed)));
 }
 
-void frmPanel::ShowPhotoSeconds() {
+void SetupPanel::ShowPhotoSeconds() {
     fldPhotoValue->SetText(QString::number(session_.settings.PhotoSeconds));
 }
 
-void frmPanel::ShowHint(const QString& text, const QColor& colour) {
+void SetupPanel::ShowHint(const QString& text, const QColor& colour) {
     statusBar->SetTextColour(colour);
     statusBar->SetCaption(text);
 }
 
-void frmPanel::ModeClicked(int mode) {
+void SetupPanel::ModeClicked(int mode) {
     session_.cues.PlayClick();
     ApplyModeRules(mode);
 }
 
-void frmPanel::BackgroundClicked(int kind) {
+void SetupPanel::BackgroundClicked(int kind) {
     session_.cues.PlayClick();
     SelectBackground(kind);
 }
 
-void frmPanel::BackgroundsClicked() {
+void SetupPanel::BackgroundsClicked() {
     session_.cues.PlayClick();
     core::SaverSettings& s = session_.settings;
     const bool on = btnUseAnimation->Value();
@@ -339,32 +339,32 @@ void frmPanel::BackgroundsClicked() {
         SelectBackground(s.BackgroundKind);
 }
 
-void frmPanel::SpinFloat(int step) {
+void SetupPanel::SpinFloat(int step) {
     session_.settings.FloatSpeed = StepFloatSpeed(session_.settings.FloatSpeed, step);
     ShowFloatSpeed();
     fldFloatTitle->repaint();
     session_.cues.PlayClick();
 }
 
-void frmPanel::SpinPhoto(int step) {
+void SetupPanel::SpinPhoto(int step) {
     session_.settings.PhotoSeconds = StepPhotoSeconds(session_.settings.PhotoSeconds, step);
     ShowPhotoSeconds();
     fldPhotoValue->repaint();
     session_.cues.PlayClick();
 }
 
-void frmPanel::ShowInformation(int page, bool loadPictures) {
+void SetupPanel::ShowInformation(int page, bool loadPictures) {
     ShowPromo(session_, page, loadPictures, this);
 }
 
-void frmPanel::keyPressEvent(QKeyEvent* event) {
+void SetupPanel::keyPressEvent(QKeyEvent* event) {
     // Enter is OK; while the tile chooser is open only a cell closes it.
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !frameTiles->isVisible())
         Ok();
 }
 
-void frmPanel::Ok() {
+void SetupPanel::Ok() {
     if (ending_) return;
     ending_ = true;
     ui::RunClick(
@@ -381,7 +381,7 @@ void frmPanel::Ok() {
         });
 }
 
-void frmPanel::Cancel() {
+void SetupPanel::Cancel() {
     if (ending_) return;
     ending_ = true;
     ui::RunClick(
@@ -394,11 +394,11 @@ void frmPanel::Cancel() {
 }
 
 int RunSetupPanel(core::Session& session) {
-    frmPanel panel(session);
+    SetupPanel panel(session);
     panel.FillSetupPanel();
     panel.editPhotos = [&session, &panel] { editor::OpenEditor(session, &panel); };
     editor::BuildEditorCursor();
-    ui::ShowModal(panel, session.positions[int(core::WindowId::frmPanel)]);
+    ui::ShowModal(panel, session.positions[int(core::WindowId::SetupPanel)]);
     editor::RestoreEditorCursor();
     return panel.result();
 }

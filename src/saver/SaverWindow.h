@@ -35,10 +35,10 @@
 
 namespace saver {
 
-class frmSaver : public QWidget {
+class SaverWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit frmSaver(core::Session& session, QWidget* parent = nullptr);
+    explicit SaverWindow(core::Session& session, QWidget* parent = nullptr);
 
     // The start of the centred and floating modes: hides the pointer, shows
     // the window, sets up the background, shows the first photo and starts

@@ -21,10 +21,10 @@ namespace setup {
 
 inline constexpr const char* kPanelCaption = "Tessera Screen Saver 1.6";
 
-class frmPanel : public ui::FixedDialog {
+class SetupPanel : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit frmPanel(core::Session& session, QWidget* parent = nullptr);
+    explicit SetupPanel(core::Session& session, QWidget* parent = nullptr);
 
     // Puts the settings into the controls, without a sound.
     void FillSetupPanel();

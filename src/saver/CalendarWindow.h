@@ -24,10 +24,10 @@
 
 namespace saver {
 
-class frmCalendar : public ui::FixedDialog, public dialogs::SearchTarget {
+class CalendarWindow : public ui::FixedDialog, public dialogs::SearchTarget {
     Q_OBJECT
 public:
-    explicit frmCalendar(core::Session& session, QWidget* parent = nullptr);
+    explicit CalendarWindow(core::Session& session, QWidget* parent = nullptr);
 
     // Shows a month with the given photo ("" leaves the photo area empty).
     void ShowFirstMonth(core::MonthYear shown, const std::string& photo);

@@ -1,10 +1,10 @@
-#include "saver/frmDarkness.h"
+#include "saver/Backdrop.h"
 
 #include "saver/SaverLook.h"
 
 namespace saver {
 
-frmDarkness::frmDarkness(QWidget* parent) : QWidget(parent) {
+Backdrop::Backdrop(QWidget* parent) : QWidget(parent) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle("Tessera");
     QPalette black = palette();
@@ -13,7 +13,7 @@ frmDarkness::frmDarkness(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void frmDarkness::ShowBackdrop() {
+void Backdrop::ShowBackdrop() {
     ShowSaverWindow(*this);
 }
 

@@ -9,10 +9,10 @@
 
 namespace dialogs {
 
-class frmError : public ui::FixedDialog {
+class MessageWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit frmError(QWidget* parent = nullptr);
+    explicit MessageWindow(QWidget* parent = nullptr);
     void SetMessage(const QString& text);
 
     ui::Panel3D* frameMsg;

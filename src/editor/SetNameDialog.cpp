@@ -1,4 +1,4 @@
-#include "editor/frmAskSS.h"
+#include "editor/SetNameDialog.h"
 
 #include "ui/Look.h"
 #include "ui/Twips.h"
@@ -24,38 +24,38 @@ constexpr const char* kLimitText = "Maximum 500 Items";
 constexpr int kPanelWidth = 3375, kPanelHeight = 1515;
 
 struct ButtonPlace {
-    ui::Panel3D* frmAskSS::*panel;
-    ui::LabelButton* frmAskSS::*button;
+    ui::Panel3D* SetNameDialog::*panel;
+    ui::LabelButton* SetNameDialog::*button;
     const char* caption;
     const char* family;
     bool shown;
     int left, top, width, height;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&frmAskSS::frameAsk, &frmAskSS::btnCancel, "Cancel", "Arial", true, 1560, 1020, 795, 375},
-    {&frmAskSS::frameAsk, &frmAskSS::btnOK, "OK", "Arial", true, 2460, 1020, 735, 375},
-    {&frmAskSS::frameAlert, &frmAskSS::btnAlertOK, "OK", "Times New Roman", true, 2700, 960, 420,
+    {&SetNameDialog::frameAsk, &SetNameDialog::btnCancel, "Cancel", "Arial", true, 1560, 1020, 795, 375},
+    {&SetNameDialog::frameAsk, &SetNameDialog::btnOK, "OK", "Arial", true, 2460, 1020, 735, 375},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnAlertOK, "OK", "Times New Roman", true, 2700, 960, 420,
      330},
-    {&frmAskSS::frameAlert, &frmAskSS::btnPresetMaxOK, "OK", "Arial", false, 2700, 960, 420, 345},
-    {&frmAskSS::frameAlert, &frmAskSS::btnRep, "Replace", "Arial", false, 2220, 960, 900, 345},
-    {&frmAskSS::frameAlert, &frmAskSS::btnRepCancel, "Cancel", "Arial", false, 210, 960, 780, 345},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnPresetMaxOK, "OK", "Arial", false, 2700, 960, 420, 345},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnRep, "Replace", "Arial", false, 2220, 960, 900, 345},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnRepCancel, "Cancel", "Arial", false, 210, 960, 780, 345},
 };
 
 } // namespace
 
-frmAskSS::frmAskSS(core::Session& session, SetListView& setList, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmAskSS), ui::WindowFrame::Titled, parent),
+SetNameDialog::SetNameDialog(core::Session& session, SetListView& setList, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::SetNameDialog), ui::WindowFrame::Titled, parent),
       session_(session), setList_(setList) {
     BuildControls();
-    connect(btnOK, &ui::LabelButton::Clicked, this, &frmAskSS::Ok);
-    connect(btnCancel, &ui::LabelButton::Clicked, this, &frmAskSS::Cancel);
-    connect(btnAlertOK, &ui::LabelButton::Clicked, this, &frmAskSS::AlertOk);
-    connect(btnPresetMaxOK, &ui::LabelButton::Clicked, this, &frmAskSS::PresetMaxOk);
-    connect(btnRep, &ui::LabelButton::Clicked, this, &frmAskSS::Replace);
-    connect(btnRepCancel, &ui::LabelButton::Clicked, this, &frmAskSS::RepCancel);
+    connect(btnOK, &ui::LabelButton::Clicked, this, &SetNameDialog::Ok);
+    connect(btnCancel, &ui::LabelButton::Clicked, this, &SetNameDialog::Cancel);
+    connect(btnAlertOK, &ui::LabelButton::Clicked, this, &SetNameDialog::AlertOk);
+    connect(btnPresetMaxOK, &ui::LabelButton::Clicked, this, &SetNameDialog::PresetMaxOk);
+    connect(btnRep, &ui::LabelButton::Clicked, this, &SetNameDialog::Replace);
+    connect(btnRepCancel, &ui::LabelButton::Clicked, this, &SetNameDialog::RepCancel);
 }
 
-void frmAskSS::BuildControls() {
+void SetNameDialog::BuildControls() {
     frameAsk = new ui::Panel3D(this);
     frameAsk->setGeometry(PixelRect(0, 0, kPanelWidth, kPanelHeight));
     askLabel = new ui::TextLabel("Name the New Set", frameAsk);
@@ -100,7 +100,7 @@ void frmAskSS::BuildControls() {
     fldAsk->setFocus();
 }
 
-void frmAskSS::ShowAlert(State state, const char* text) {
+void SetNameDialog::ShowAlert(State state, const char* text) {
     state_ = state;
     fldAlert->setText(text);
     btnAlertOK->setVisible(state == State::LengthAlert);
@@ -114,7 +114,7 @@ void frmAskSS::ShowAlert(State state, const char* text) {
     setFocus();
 }
 
-void frmAskSS::ShowNameEntry() {
+void SetNameDialog::ShowNameEntry() {
     state_ = State::NameEntry;
     frameAlert->hide();
     btnRep->hide();
@@ -125,19 +125,19 @@ void frmAskSS::ShowNameEntry() {
     fldAsk->setFocus();
 }
 
-void frmAskSS::ShowLimitAlert() {
+void SetNameDialog::ShowLimitAlert() {
     ShowAlert(State::LimitAlert, kLimitText);
 }
 
-std::string frmAskSS::TypedName() const {
+std::string SetNameDialog::TypedName() const {
     return core::SetName(fldAsk->text().toStdString());
 }
 
-core::SetSource frmAskSS::Source() const {
+core::SetSource SetNameDialog::Source() const {
     return {session_.installation.InstallDir, session_.calendar, session_.saver};
 }
 
-void frmAskSS::CheckSetName(const std::string& name) {
+void SetNameDialog::CheckSetName(const std::string& name) {
     const core::NameCheck check = core::CheckSetName(session_.sets, name);
     switch (check.verdict) {
     case core::NameVerdict::Empty:
@@ -159,19 +159,19 @@ void frmAskSS::CheckSetName(const std::string& name) {
     }
 }
 
-void frmAskSS::CreateSet(const std::string& name) {
+void SetNameDialog::CreateSet(const std::string& name) {
     const core::SetStored stored = core::CreateSet(Source(), session_.sets, name);
     if (stored.outcome == core::StoreOutcome::Stored) setList_.InsertSetAtTop(name);
     Close(stored);
 }
 
-void frmAskSS::ReplaceSet(const std::string& name) {
+void SetNameDialog::ReplaceSet(const std::string& name) {
     const core::SetStored stored = core::ReplaceSet(Source(), session_.sets, knownPosition_, name);
     if (stored.outcome == core::StoreOutcome::Stored) setList_.ShowSets(session_.sets);
     Close(stored);
 }
 
-void frmAskSS::Close(const core::SetStored& stored) {
+void SetNameDialog::Close(const core::SetStored& stored) {
     // The dialog has no word for a failed write; the set is not listed then,
     // and the reason goes where the program's other file errors go.
     if (stored.outcome == core::StoreOutcome::WriteFailed)
@@ -180,7 +180,7 @@ void frmAskSS::Close(const core::SetStored& stored) {
     Finish();
 }
 
-void frmAskSS::Ok() {
+void SetNameDialog::Ok() {
     ui::RunClick(
         *btnOK, [this] { session_.cues.PlayClick(); },
         [this] {
@@ -189,23 +189,23 @@ void frmAskSS::Ok() {
         });
 }
 
-void frmAskSS::Cancel() {
+void SetNameDialog::Cancel() {
     ui::RunClick(
         *btnCancel, [this] { session_.cues.PlayClick(); }, [this] { Finish(); });
 }
 
-void frmAskSS::AlertOk() {
+void SetNameDialog::AlertOk() {
     ui::RunClick(*btnAlertOK, nullptr, [this] { ShowNameEntry(); });
 }
 
-void frmAskSS::PresetMaxOk() {
+void SetNameDialog::PresetMaxOk() {
     ui::RunClick(*btnPresetMaxOK, nullptr, [this] {
         btnPresetMaxOK->hide();
         Finish();
     });
 }
 
-void frmAskSS::Replace() {
+void SetNameDialog::Replace() {
     ui::RunClick(*btnRep, nullptr, [this] {
         const std::string name = TypedName();
         ShowNameEntry();
@@ -213,11 +213,11 @@ void frmAskSS::Replace() {
     });
 }
 
-void frmAskSS::RepCancel() {
+void SetNameDialog::RepCancel() {
     ui::RunClick(*btnRepCancel, nullptr, [this] { ShowNameEntry(); });
 }
 
-void frmAskSS::keyPressEvent(QKeyEvent* event) {
+void SetNameDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
     switch (state_) {
     case State::NameEntry:
@@ -232,9 +232,9 @@ void frmAskSS::keyPressEvent(QKeyEvent* event) {
 }
 
 void AskSetName(core::Session& session, SetListView& setList, QWidget* parent) {
-    frmAskSS window(session, setList, parent);
+    SetNameDialog window(session, setList, parent);
     if (session.sets.size() >= core::kMaxSets) window.ShowLimitAlert();
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmAskSS)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::SetNameDialog)]);
 }
 
 } // namespace editor

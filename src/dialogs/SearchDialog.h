@@ -16,10 +16,10 @@
 
 namespace dialogs {
 
-class frmSearch : public ui::FixedDialog {
+class SearchDialog : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit frmSearch(core::Session& session, QWidget* parent = nullptr);
+    explicit SearchDialog(core::Session& session, QWidget* parent = nullptr);
 
     // The month panel with a month (1 to 12) and a year. OK shows that month
     // in the calendar window, or fills the editor's calendar page from it.

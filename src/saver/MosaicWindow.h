@@ -22,10 +22,10 @@
 
 namespace saver {
 
-class frmCA : public ui::FixedDialog {
+class MosaicWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit frmCA(core::Session& session, QWidget* parent = nullptr);
+    explicit MosaicWindow(core::Session& session, QWidget* parent = nullptr);
 
     // Reads the thumbnail list again and sows random live cells.
     void SowPattern();

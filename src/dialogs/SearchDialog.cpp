@@ -1,4 +1,4 @@
-#include "dialogs/frmSearch.h"
+#include "dialogs/SearchDialog.h"
 
 #include "core/Calendar.h"
 #include "core/SearchSpin.h"
@@ -21,53 +21,53 @@ constexpr double kButtonPoints = 12;
 constexpr int kPanelWidth = 4275, kPanelHeight = 1875;
 
 struct LabelPlace {
-    ui::Panel3D* frmSearch::*panel;
-    ui::TextLabel* frmSearch::*label;
+    ui::Panel3D* SearchDialog::*panel;
+    ui::TextLabel* SearchDialog::*label;
     const char* text;
     double points;
     int left, top, width, height;
 };
 constexpr LabelPlace kLabels[] = {
-    {&frmSearch::frameSearchCal, &frmSearch::fldTitle,
+    {&SearchDialog::frameSearchCal, &SearchDialog::fldTitle,
      "Enter The Date To Find Below:", kTitlePoints, 540, 180, 3135, 315},
-    {&frmSearch::frameSearchCal, &frmSearch::fldMonth, "", kValuePoints, 780, 600, 1635, 495},
-    {&frmSearch::frameSearchCal, &frmSearch::fldYear, "", kValuePoints, 3120, 600, 975, 495},
-    {&frmSearch::frameSearchSaver, &frmSearch::fldSavTitle,
+    {&SearchDialog::frameSearchCal, &SearchDialog::fldMonth, "", kValuePoints, 780, 600, 1635, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::fldYear, "", kValuePoints, 3120, 600, 975, 495},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavTitle,
      "Enter The Photo To Find Below:", kTitlePoints, 540, 180, 3135, 315},
-    {&frmSearch::frameSearchSaver, &frmSearch::fldSavNum, "", kValuePoints, 2040, 600, 915, 495},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavNum, "", kValuePoints, 2040, 600, 915, 495},
 };
 
 struct SpinPlace {
-    ui::Panel3D* frmSearch::*panel;
-    ui::SpinButton* frmSearch::*spin;
+    ui::Panel3D* SearchDialog::*panel;
+    ui::SpinButton* SearchDialog::*spin;
     int left, top, width, height;
 };
 constexpr SpinPlace kSpins[] = {
-    {&frmSearch::frameSearchCal, &frmSearch::spinMonth, 180, 600, 495, 495},
-    {&frmSearch::frameSearchCal, &frmSearch::spinYear, 2520, 600, 495, 495},
-    {&frmSearch::frameSearchSaver, &frmSearch::spinSave, 1380, 600, 495, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::spinMonth, 180, 600, 495, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::spinYear, 2520, 600, 495, 495},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::spinSave, 1380, 600, 495, 495},
 };
 
 struct ButtonPlace {
-    ui::Panel3D* frmSearch::*panel;
-    ui::LabelButton* frmSearch::*button;
+    ui::Panel3D* SearchDialog::*panel;
+    ui::LabelButton* SearchDialog::*button;
     const char* caption;
     int left, top, width, height;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&frmSearch::frameSearchCal, &frmSearch::btnXCancel, "Cancel", 180, 1200, 1035, 495},
-    {&frmSearch::frameSearchCal, &frmSearch::btnDoSearch, "OK", 3060, 1200, 1035, 495},
-    {&frmSearch::frameSearchSaver, &frmSearch::btnSavCancel, "Cancel", 180, 1200, 1035, 495},
-    {&frmSearch::frameSearchSaver, &frmSearch::btnSavOK, "OK", 3060, 1200, 1035, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::btnXCancel, "Cancel", 180, 1200, 1035, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::btnDoSearch, "OK", 3060, 1200, 1035, 495},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavCancel, "Cancel", 180, 1200, 1035, 495},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavOK, "OK", 3060, 1200, 1035, 495},
 };
 
 } // namespace
 
-frmSearch::frmSearch(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmSearch), ui::WindowFrame::Titled, parent),
+SearchDialog::SearchDialog(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::SearchDialog), ui::WindowFrame::Titled, parent),
       session_(session) {
-    for (ui::Panel3D* frmSearch::*panel :
-         {&frmSearch::frameSearchCal, &frmSearch::frameSearchSaver}) {
+    for (ui::Panel3D* SearchDialog::*panel :
+         {&SearchDialog::frameSearchCal, &SearchDialog::frameSearchSaver}) {
         this->*panel = new ui::Panel3D(this);
         (this->*panel)->setGeometry(PixelRect(0, 0, kPanelWidth, kPanelHeight));
     }
@@ -97,44 +97,44 @@ frmSearch::frmSearch(core::Session& session, QWidget* parent)
     connect(spinYear, &ui::SpinButton::SpinUp, this, [this] { SpinYear(+1); });
     connect(spinSave, &ui::SpinButton::SpinDown, this, [this] { SpinSlot(-1); });
     connect(spinSave, &ui::SpinButton::SpinUp, this, [this] { SpinSlot(+1); });
-    connect(btnDoSearch, &ui::LabelButton::Clicked, this, &frmSearch::MonthOk);
-    connect(btnSavOK, &ui::LabelButton::Clicked, this, &frmSearch::SlotOk);
+    connect(btnDoSearch, &ui::LabelButton::Clicked, this, &SearchDialog::MonthOk);
+    connect(btnSavOK, &ui::LabelButton::Clicked, this, &SearchDialog::SlotOk);
     connect(btnXCancel, &ui::LabelButton::Clicked, this, [this] { Cancel(*btnXCancel); });
     connect(btnSavCancel, &ui::LabelButton::Clicked, this, [this] { Cancel(*btnSavCancel); });
 }
 
-void frmSearch::PrepareMonth(int month, int year, SearchTarget& calendar) {
+void SearchDialog::PrepareMonth(int month, int year, SearchTarget& calendar) {
     SetMonth(month, year);
     showMonth_ = [&calendar](int m, int y) { calendar.ShowMonth(m, y); };
 }
 
-void frmSearch::PrepareMonth(int month, int year, PageTarget& editor) {
+void SearchDialog::PrepareMonth(int month, int year, PageTarget& editor) {
     SetMonth(month, year);
     showMonth_ = [&editor](int m, int y) { editor.FillCalendarPage(m, y); };
 }
 
-void frmSearch::PrepareSlot(int slot, PageTarget& editor) {
+void SearchDialog::PrepareSlot(int slot, PageTarget& editor) {
     slot_ = slot;
     fldSavNum->SetText(QString::number(slot));
     pages_ = &editor;
     frameSearchSaver->show();
 }
 
-void frmSearch::SetMonth(int month, int year) {
+void SearchDialog::SetMonth(int month, int year) {
     month_ = month;
     year_ = year;
     fldMonth->SetText(QString::fromStdString(core::MonthName(month)));
     fldYear->SetText(QString::number(year));
 }
 
-void frmSearch::SpinMonth(int step) {
+void SearchDialog::SpinMonth(int step) {
     month_ = core::SpinSearchMonth(month_, step);
     fldMonth->SetText(QString::fromStdString(core::MonthName(month_)));
     fldMonth->repaint();
     session_.cues.PlayClick();
 }
 
-void frmSearch::SpinYear(int step) {
+void SearchDialog::SpinYear(int step) {
     const std::optional<int> year = core::SpinSearchYear(year_, step);
     if (!year) return;
     year_ = *year;
@@ -143,37 +143,37 @@ void frmSearch::SpinYear(int step) {
     session_.cues.PlayClick();
 }
 
-void frmSearch::SpinSlot(int step) {
+void SearchDialog::SpinSlot(int step) {
     slot_ = core::SpinSearchSlot(slot_, step, int(session_.saver.size()));
     fldSavNum->SetText(QString::number(slot_));
     fldSavNum->repaint();
     session_.cues.PlayClick();
 }
 
-void frmSearch::Click(ui::LabelButton& button, const std::function<void()>& action) {
+void SearchDialog::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
         button, [this] { session_.cues.PlayClick(); }, action);
 }
 
-void frmSearch::MonthOk() {
+void SearchDialog::MonthOk() {
     Click(*btnDoSearch, [this] {
         if (showMonth_) showMonth_(month_, year_);
         Finish();
     });
 }
 
-void frmSearch::SlotOk() {
+void SearchDialog::SlotOk() {
     Click(*btnSavOK, [this] {
         if (pages_) pages_->FillSaverPage(slot_);
         Finish();
     });
 }
 
-void frmSearch::Cancel(ui::LabelButton& button) {
+void SearchDialog::Cancel(ui::LabelButton& button) {
     Click(button, [this] { Finish(); });
 }
 
-void frmSearch::keyPressEvent(QKeyEvent* event) {
+void SearchDialog::keyPressEvent(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return;
     if (!frameSearchSaver->isHidden())
         SlotOk();
@@ -183,28 +183,28 @@ void frmSearch::keyPressEvent(QKeyEvent* event) {
 
 namespace {
 
-void Show(frmSearch& window, core::Session& session) {
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmSearch)]);
+void Show(SearchDialog& window, core::Session& session) {
+    ui::ShowModal(window, session.positions[int(core::WindowId::SearchDialog)]);
 }
 
 } // namespace
 
 void SearchFromCalendar(core::Session& session, int month, int year, SearchTarget& calendar,
                         QWidget* parent) {
-    frmSearch window(session, parent);
+    SearchDialog window(session, parent);
     window.PrepareMonth(month, year, calendar);
     Show(window, session);
 }
 
 void SearchCalendarView(core::Session& session, PageTarget& editor, QWidget* parent) {
-    frmSearch window(session, parent);
+    SearchDialog window(session, parent);
     const core::Date today = session.clock.Today();
     window.PrepareMonth(today.month, today.year, editor);
     Show(window, session);
 }
 
 void SearchSaverView(core::Session& session, PageTarget& editor, QWidget* parent) {
-    frmSearch window(session, parent);
+    SearchDialog window(session, parent);
     window.PrepareSlot(int(session.saver.size()), editor);
     Show(window, session);
 }

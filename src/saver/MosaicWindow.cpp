@@ -1,9 +1,9 @@
-#include "saver/frmCA.h"
+#include "saver/MosaicWindow.h"
 
 #include "core/HostPath.h"
 #include "core/Installation.h"
 #include "saver/SaverLook.h"
-#include "saver/frmDarkness.h"
+#include "saver/Backdrop.h"
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
@@ -26,8 +26,8 @@ constexpr int kGenerationMs = 500;
 
 } // namespace
 
-frmCA::frmCA(core::Session& session, QWidget* parent)
-    : ui::FixedDialog(core::DesignedSize(core::WindowId::frmCA), ui::WindowFrame::Borderless,
+MosaicWindow::MosaicWindow(core::Session& session, QWidget* parent)
+    : ui::FixedDialog(core::DesignedSize(core::WindowId::MosaicWindow), ui::WindowFrame::Borderless,
                       parent),
       session_(session), thumbnails_(ui::PixelSize(kCellSize)), exit_(session.exitRule) {
     setAutoFillBackground(true);
@@ -52,31 +52,31 @@ frmCA::frmCA(core::Session& session, QWidget* parent)
 
     timerGeneration = new QTimer(this);
     timerGeneration->setInterval(kGenerationMs);
-    connect(timerGeneration, &QTimer::timeout, this, &frmCA::NextGeneration);
+    connect(timerGeneration, &QTimer::timeout, this, &MosaicWindow::NextGeneration);
 
     exit_.Watch(this);
 }
 
-void frmCA::ReadThumbnailList() {
+void MosaicWindow::ReadThumbnailList() {
     const std::string folder = session_.installation.InstallDir + std::string(core::kThumbFolder);
     tnList = core::ListFolder(folder, core::EntryKind::Files, ".bmp")
                  .value_or(std::vector<std::string>{});
     thumbnails_.ForgetFailures();
 }
 
-void frmCA::Sow(core::LifeMarks& chosen) {
+void MosaicWindow::Sow(core::LifeMarks& chosen) {
     ReadThumbnailList();
     core::SowCells(states_, int(tnList.size()), session_.random, chosen);
 }
 
-void frmCA::SowPattern() {
+void MosaicWindow::SowPattern() {
     const core::LifeCells before = states_;
     core::LifeMarks chosen;
     Sow(chosen);
     ShowCells(before, chosen);
 }
 
-void frmCA::NextGeneration() {
+void MosaicWindow::NextGeneration() {
     timerGeneration->stop();
     const core::LifeCells before = states_;
     core::LifeMarks chosen;
@@ -85,7 +85,7 @@ void frmCA::NextGeneration() {
     timerGeneration->start();
 }
 
-void frmCA::ShowCells(const core::LifeCells& before, const core::LifeMarks& chosen) {
+void MosaicWindow::ShowCells(const core::LifeCells& before, const core::LifeMarks& chosen) {
     const std::string folder =
         session_.installation.InstallDir + std::string(core::kThumbFolder) + "\\";
     for (int i = 0; i < core::kLifeCells; ++i) {
@@ -98,14 +98,14 @@ void frmCA::ShowCells(const core::LifeCells& before, const core::LifeMarks& chos
     }
 }
 
-void frmCA::SetBackgroundColour(const QColor& colour) {
+void MosaicWindow::SetBackgroundColour(const QColor& colour) {
     background_ = colour;
     QPalette p = palette();
     p.setColor(QPalette::Window, colour);
     setPalette(p);
 }
 
-void frmCA::TakeCellBackgrounds() {
+void MosaicWindow::TakeCellBackgrounds() {
     for (int i = 0; i < core::kLifeCells; ++i) {
         const QRect place = Cell[i]->geometry();
         if (fxTile->isVisibleTo(this)) {
@@ -117,7 +117,7 @@ void frmCA::TakeCellBackgrounds() {
     }
 }
 
-void frmCA::SetUpBackground() {
+void MosaicWindow::SetUpBackground() {
     const core::SaverSettings& s = session_.settings;
     if (s.BackgroundsOn == 1 && s.BackgroundKind == 0) {
         if (s.TileNumber < 11) {
@@ -128,7 +128,7 @@ void frmCA::SetUpBackground() {
             if (fxTile->SetTilePicture(ui::LoadPictureFile(tile))) fxTile->show();
         } else {
             fxTile->hide();
-            ApplyBackgroundColour(s, core::SaverWindow::Thumbnails,
+            ApplyBackgroundColour(s, core::ColouredWindow::Thumbnails,
                                   [this](const QColor& c) { SetBackgroundColour(c); });
         }
     }
@@ -147,15 +147,15 @@ void frmCA::SetUpBackground() {
 }
 
 void StartThumbnailPattern(core::Session& session) {
-    frmDarkness backdrop;
+    Backdrop backdrop;
     backdrop.ShowBackdrop();
     // A child of the backdrop, so that it stays in front of it.
-    frmCA window(session, &backdrop);
+    MosaicWindow window(session, &backdrop);
     KeepInsideBackdrop(window);
     window.SowPattern();
     window.timerGeneration->start();
     window.SetUpBackground();
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmCA)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::MosaicWindow)]);
 }
 
 } // namespace saver

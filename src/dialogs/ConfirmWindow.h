@@ -14,12 +14,12 @@ namespace dialogs {
 inline constexpr std::int16_t kConfirmOk = 200;
 inline constexpr std::int16_t kConfirmCancel = 100;
 
-class frmProgress : public ui::FixedDialog {
+class ConfirmWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
     // confirmResult is the caller's ConfirmResult: every way of closing sets it.
     // playClick sounds the click; onCancel runs after a Cancel closed the window.
-    frmProgress(std::int16_t& confirmResult, std::function<void()> playClick,
+    ConfirmWindow(std::int16_t& confirmResult, std::function<void()> playClick,
                 std::function<void()> onCancel, QWidget* parent = nullptr);
 
     ui::Panel3D* frameMsg;

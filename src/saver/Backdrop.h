@@ -6,10 +6,10 @@
 
 namespace saver {
 
-class frmDarkness : public QWidget {
+class Backdrop : public QWidget {
     Q_OBJECT
 public:
-    explicit frmDarkness(QWidget* parent = nullptr);
+    explicit Backdrop(QWidget* parent = nullptr);
     // Shows the backdrop over the screens (or inside XScreenSaver's window)
     // without waiting.
     void ShowBackdrop();

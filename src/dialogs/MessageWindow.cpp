@@ -1,4 +1,4 @@
-#include "dialogs/frmError.h"
+#include "dialogs/MessageWindow.h"
 
 #include "platform/Pointer.h"
 #include "ui/Look.h"
@@ -10,8 +10,8 @@ namespace dialogs {
 
 using ui::PixelRect;
 
-frmError::frmError(QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmError), ui::WindowFrame::Titled, parent) {
+MessageWindow::MessageWindow(QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::MessageWindow), ui::WindowFrame::Titled, parent) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5355, 1335));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));
@@ -19,18 +19,18 @@ frmError::frmError(QWidget* parent)
     frameMsg->SetCaption("Message Here");
     btnOK = new ui::LabelButton("OK", frameMsg);
     btnOK->setGeometry(PixelRect(2340, 900, 675, 375));
-    connect(btnOK, &ui::LabelButton::Clicked, this, &frmError::Ok);
+    connect(btnOK, &ui::LabelButton::Clicked, this, &MessageWindow::Ok);
 }
 
-void frmError::SetMessage(const QString& text) {
+void MessageWindow::SetMessage(const QString& text) {
     frameMsg->SetCaption(text);
 }
 
-void frmError::keyPressEvent(QKeyEvent* event) {
+void MessageWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Ok();
 }
 
-void frmError::Ok() {
+void MessageWindow::Ok() {
     // The caller ends the program next, so the hourglass stays; no click sound.
     platform::SetScreenPointer(platform::PointerShape::Hourglass);
     btnOK->SetPressedLook(true);
@@ -39,9 +39,9 @@ void frmError::Ok() {
 }
 
 void ShowMessage(const std::string& text, const core::CentredPositions& positions) {
-    frmError window;
+    MessageWindow window;
     window.SetMessage(QString::fromStdString(text));
-    ui::ShowModal(window, positions[int(core::WindowId::frmError)],
+    ui::ShowModal(window, positions[int(core::WindowId::MessageWindow)],
                   platform::PointerShape::Hourglass);
 }
 

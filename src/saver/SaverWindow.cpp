@@ -1,4 +1,4 @@
-#include "saver/frmSaver.h"
+#include "saver/SaverWindow.h"
 
 #include "core/Installation.h"
 #include "platform/Pointer.h"
@@ -22,7 +22,7 @@ constexpr std::int16_t kSlowestFloatSpeed = 5;
 constexpr std::size_t kMostWaitingStars = 4096;
 } // namespace
 
-frmSaver::frmSaver(core::Session& session, QWidget* parent)
+SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
     : QWidget(parent), session_(session), exit_(session.exitRule) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Tessera");
@@ -46,9 +46,9 @@ frmSaver::frmSaver(core::Session& session, QWidget* parent)
     timerAnimate->setTimerType(Qt::PreciseTimer);
     timerMover = new FrameTimer(this);
     timerBG = new FrameTimer(this);
-    connect(timerAnimate, &QTimer::timeout, this, &frmSaver::NextPhoto);
-    connect(timerMover, &FrameTimer::Tick, this, &frmSaver::MovementTick);
-    connect(timerBG, &FrameTimer::Tick, this, &frmSaver::DrawStar);
+    connect(timerAnimate, &QTimer::timeout, this, &SaverWindow::NextPhoto);
+    connect(timerMover, &FrameTimer::Tick, this, &SaverWindow::MovementTick);
+    connect(timerBG, &FrameTimer::Tick, this, &SaverWindow::DrawStar);
 
     // A stored speed of 0 or less (the panel offers 5 to 40) would take the
     // photo off the screen for good; such a file gets the slowest speed.
@@ -58,11 +58,11 @@ frmSaver::frmSaver(core::Session& session, QWidget* parent)
     exit_.Watch(this);
 }
 
-core::TwipsSize frmSaver::WindowTwips() const {
+core::TwipsSize SaverWindow::WindowTwips() const {
     return {width() * ui::kTwipsPerPixel, height() * ui::kTwipsPerPixel};
 }
 
-void frmSaver::ShowFullScreen(bool floatingMode) {
+void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(*this)) exit_.Watch(cover);
     if (testAttribute(Qt::WA_DontShowOnScreen))
@@ -74,7 +74,7 @@ void frmSaver::ShowFullScreen(bool floatingMode) {
     if (!InsideHostWindow()) grabKeyboard();
 }
 
-bool frmSaver::DrawOnServer() {
+bool SaverWindow::DrawOnServer() {
     if (!windowHandle()) return false;
     auto canvas = std::make_unique<platform::ServerCanvas>(*windowHandle());
     if (!canvas->Available()) return false;
@@ -84,7 +84,7 @@ bool frmSaver::DrawOnServer() {
     return true;
 }
 
-bool frmSaver::eventFilter(QObject* watched, QEvent* event) {
+bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     // Qt shows an exposed area from its own copy of the window's pixels,
     // which lacks what the X server drew since: the window paints it afresh
     // (the trails and stars that were there go).
@@ -97,19 +97,19 @@ bool frmSaver::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void frmSaver::MakeSurface() {
+void SaverWindow::MakeSurface() {
     // The surface has a pixel for each pixel of the screen, so that stars
     // lie at the screen's own resolution.
     surface_ = QImage(DeviceRect(rect(), devicePixelRatioF()).size(), QImage::Format_RGB32);
     surface_.fill(background_);
 }
 
-void frmSaver::PlaceCentredPhoto() {
+void SaverWindow::PlaceCentredPhoto() {
     const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), core::kPhotoBoxSize);
     PlacePhoto({ui::Px(place.left), ui::Px(place.top)});
 }
 
-void frmSaver::resizeEvent(QResizeEvent*) {
+void SaverWindow::resizeEvent(QResizeEvent*) {
     // Only a window already shown follows a new size (XScreenSaver's window
     // can change size): a new surface, the tiles over all of it, and the
     // centred photo in its middle again.
@@ -122,7 +122,7 @@ void frmSaver::resizeEvent(QResizeEvent*) {
     update();
 }
 
-void frmSaver::StartCentred() {
+void SaverWindow::StartCentred() {
     platform::HidePointer();
     PhotoIndex = 0;
     IMGPhoto->SetFill(true);
@@ -133,7 +133,7 @@ void frmSaver::StartCentred() {
     timerAnimate->start(PhotoInterval());
 }
 
-void frmSaver::StartFloating() {
+void SaverWindow::StartFloating() {
     platform::HidePointer();
     PhotoIndex = 0;
     floating.left = 1;
@@ -148,13 +148,13 @@ void frmSaver::StartFloating() {
     timerAnimate->start();
 }
 
-int frmSaver::PhotoInterval() const {
+int SaverWindow::PhotoInterval() const {
     // A settings file holding 0 or less (the panel offers 1 to 60) would
     // change photos in a busy loop; such a file gets one change a second.
     return std::max<int>(1, session_.settings.PhotoSeconds) * 1000;
 }
 
-void frmSaver::SetUpBackground(bool floatingMode) {
+void SaverWindow::SetUpBackground(bool floatingMode) {
     const core::SaverSettings& s = session_.settings;
     if (s.BackgroundsOn == 0) return;
     if (s.BackgroundKind == 1) {
@@ -180,19 +180,19 @@ void frmSaver::SetUpBackground(bool floatingMode) {
         fxTile->stackUnder(IMGPhoto);
     } else {
         fxTile->hide();
-        ApplyBackgroundColour(s, core::SaverWindow::Saver,
+        ApplyBackgroundColour(s, core::ColouredWindow::Saver,
                               [this](const QColor& c) { SetBackgroundColour(c); });
     }
 }
 
-void frmSaver::SetBackgroundColour(const QColor& colour) {
+void SaverWindow::SetBackgroundColour(const QColor& colour) {
     background_ = colour;
     stars_.clear();
     if (!surface_.isNull()) surface_.fill(colour);
     repaint();
 }
 
-void frmSaver::NextPhoto() {
+void SaverWindow::NextPhoto() {
     IMGPhoto->SetChanged(true);
     const bool visible = isVisible();
     if (session_.settings.Transitions == 1 && visible) {
@@ -212,7 +212,7 @@ void frmSaver::NextPhoto() {
     if (session_.settings.CameraClicks == 1 && visible) session_.cues.PlayCamera();
 }
 
-void frmSaver::MovementTick() {
+void SaverWindow::MovementTick() {
     if (IMGPhoto->Changed()) IMGPhoto->SetChanged(false);
     core::MovementTick(floating, core::kPhotoBoxSize, WindowTwips(),
                        session_.settings.Acceleration == 1);
@@ -223,18 +223,18 @@ void frmSaver::MovementTick() {
     if (canvas_) ShowFrameOnServer(old);
 }
 
-bool frmSaver::Starfield() const {
+bool SaverWindow::Starfield() const {
     return session_.settings.BackgroundsOn != 0 && session_.settings.BackgroundKind == 1;
 }
 
-QRect frmSaver::PhotoOnScreen(const QRect& place) const {
+QRect SaverWindow::PhotoOnScreen(const QRect& place) const {
     // Rounded as Qt places and sizes a window of its own, and as the photo
     // box sizes its frame.
     const qreal ratio = devicePixelRatioF();
     return {place.topLeft() * ratio, place.size() * ratio};
 }
 
-QImage frmSaver::ScreenFrame() const {
+QImage SaverWindow::ScreenFrame() const {
     // A frame composed for another pixel ratio (the window moved to another
     // screen since) is drawn at the photo's size here, as the box would.
     const QImage frame = IMGPhoto->Frame();
@@ -242,7 +242,7 @@ QImage frmSaver::ScreenFrame() const {
     return frame.isNull() || frame.size() == size ? frame : frame.scaled(size);
 }
 
-void frmSaver::ShowFrameOnServer(const QRect& old) {
+void SaverWindow::ShowFrameOnServer(const QRect& old) {
     const QRect now = IMGPhoto->geometry();
     const QImage frame = IMGPhoto->Frame();
     const bool newFrame = frame.cacheKey() != canvasFrame_;
@@ -267,7 +267,7 @@ void frmSaver::ShowFrameOnServer(const QRect& old) {
     canvas_->Flush(); // with the stars drawn since the last frame
 }
 
-void frmSaver::MoveBoxTo(QPoint pixels) {
+void SaverWindow::MoveBoxTo(QPoint pixels) {
     const QRect old = IMGPhoto->geometry();
     if (old.topLeft() == pixels) return;
     const QRect moved(pixels, old.size());
@@ -277,11 +277,11 @@ void frmSaver::MoveBoxTo(QPoint pixels) {
     PlacePhoto(pixels);
 }
 
-void frmSaver::PlacePhoto(QPoint pixels) {
+void SaverWindow::PlacePhoto(QPoint pixels) {
     IMGPhoto->setGeometry(QRect(pixels, IMGPhoto->size()));
 }
 
-void frmSaver::DrawStar() {
+void SaverWindow::DrawStar() {
     if (!isVisible()) return;
     const int red = int(std::lround(255 * session_.random.Fraction()));
     const int green = int(std::lround(255 * session_.random.Fraction()));
@@ -313,7 +313,7 @@ void frmSaver::DrawStar() {
     update(LogicalRect(star, ratio));
 }
 
-void frmSaver::paintEvent(QPaintEvent* event) {
+void SaverWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     if (canvas_) return PaintForServer(painter, event->region());
@@ -337,7 +337,7 @@ void frmSaver::paintEvent(QPaintEvent* event) {
     stars_ = std::move(later);
 }
 
-void frmSaver::PaintForServer(QPainter& painter, const QRegion& region) {
+void SaverWindow::PaintForServer(QPainter& painter, const QRegion& region) {
     // The state that the X server's drawing continues from: the background
     // afresh (the stars and trails there go, also from the server's
     // surface), and the photo at its place.

@@ -1,11 +1,11 @@
-#include "editor/frmCSEd.h"
+#include "editor/EditorWindow.h"
 
-#include "dialogs/frmProgress.h"
-#include "dialogs/frmSearch.h"
+#include "dialogs/ConfirmWindow.h"
+#include "dialogs/SearchDialog.h"
 #include "editor/MagnifierCursor.h"
-#include "editor/frmSingle.h"
+#include "editor/SinglePhotoView.h"
 #include "platform/Pointer.h"
-#include "saver/frmCalendar.h"
+#include "saver/CalendarWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -80,8 +80,8 @@ bool DoubleClickFlag() {
     return doubleClickFlag;
 }
 
-frmCSEd::frmCSEd(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmCSEd), ui::WindowFrame::Titled, parent),
+EditorWindow::EditorWindow(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::EditorWindow), ui::WindowFrame::Titled, parent),
       startDrag(RealDrag), mciDrop(session.cues.mciDrop), session_(session),
       matrix_(session, session.clock, session.random),
       pictures_(QSize(ui::Px(kImage.width), ui::Px(kImage.height))) {
@@ -95,14 +95,14 @@ frmCSEd::frmCSEd(core::Session& session, QWidget* parent)
     Sync();
 }
 
-frmCSEd::~frmCSEd() {
+EditorWindow::~EditorWindow() {
     // The first click's flag ends with the double-click time; a window that
     // closes before then takes the time with it, so it ends the flag too.
     if (timerMouse->isActive()) doubleClickFlag = false;
     session_.cues.CloseDropSound();
 }
 
-void frmCSEd::BuildControls() {
+void EditorWindow::BuildControls() {
     frameCalendar = new ui::Panel3D(this);
     frameCalendar->setGeometry(PixelRect(0, 0, 7995, 7245));
 
@@ -180,7 +180,7 @@ void frmCSEd::BuildControls() {
     }
 }
 
-void frmCSEd::BuildCells() {
+void EditorWindow::BuildCells() {
     for (int i = 0; i < core::kMatrixCells; ++i) {
         const int row = i / core::kStripImages, left = kCellLeft + kCellPitch * (i % 6);
         frameCal[i] = new ui::Panel3D(frameCalMode);
@@ -208,7 +208,7 @@ void frmCSEd::BuildCells() {
     }
 }
 
-void frmCSEd::BuildHints() {
+void EditorWindow::BuildHints() {
     const auto show = [this](const QString& text, const QColor& colour) { ShowHint(text, colour); };
     // Each of the three panels blanks the line where nothing else lies.
     auto* window = new ui::HoverHints(*frameCalendar, show);
@@ -239,7 +239,7 @@ void frmCSEd::BuildHints() {
                    i % 2 == 0 ? "Drag Photos To The Matrix Below" : "Double Click To Preview");
 }
 
-void frmCSEd::Connect() {
+void EditorWindow::Connect() {
     for (int i = 0; i < core::kMatrixCells; ++i)
         connect(btnCal[i], &ui::ImageBox::Dropped, this, [this, i](ui::ImageBox* source) {
             Dropped({DragSource::Kind::Cell, i}, source);
@@ -253,7 +253,7 @@ void frmCSEd::Connect() {
         timerMouse->stop();
     });
 
-    connect(btnAddPS, &ui::LabelButton::Clicked, this, &frmCSEd::AddSet);
+    connect(btnAddPS, &ui::LabelButton::Clicked, this, &EditorWindow::AddSet);
     connect(btnDelPS, &ui::LabelButton::Clicked, this,
             [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText()); }); });
     for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
@@ -261,7 +261,7 @@ void frmCSEd::Connect() {
                 [this, mode] { SwitchMode(mode); });
     connect(btnItemRem, &ui::LabelButton::Clicked, this,
             [this] { Click(*btnItemRem, [this] { matrix_.RemoveSelected(); }); });
-    connect(btnSearch, &ui::LabelButton::Clicked, this, &frmCSEd::Search);
+    connect(btnSearch, &ui::LabelButton::Clicked, this, &EditorWindow::Search);
     connect(btnRandCal, &ui::LabelButton::Clicked, this, [this] {
         Click(*btnRandCal, [this] {
             if (matrix_.Mode() == EditorMode::Calendar)
@@ -272,8 +272,8 @@ void frmCSEd::Connect() {
     });
     connect(btnClearCal, &ui::LabelButton::Clicked, this,
             [this] { Click(*btnClearCal, [this] { matrix_.ClearArrangement(matrix_.Mode()); }); });
-    connect(btnSaveCal, &ui::LabelButton::Clicked, this, &frmCSEd::Save);
-    connect(btnCalDone, &ui::LabelButton::Clicked, this, &frmCSEd::Done);
+    connect(btnSaveCal, &ui::LabelButton::Clicked, this, &EditorWindow::Save);
+    connect(btnCalDone, &ui::LabelButton::Clicked, this, &EditorWindow::Done);
 
     connect(spinMonths, &ui::SpinButton::SpinDown, this, [this] { Spin(1); });
     connect(spinMonths, &ui::SpinButton::SpinUp, this, [this] { Spin(0); });
@@ -293,23 +293,23 @@ void frmCSEd::Connect() {
     });
 }
 
-void frmCSEd::OpenEditor() {
+void EditorWindow::OpenEditor() {
     session_.cues.OpenDropSound(session_.installation.InstallDir);
     matrix_.OpenEditor();
     Sync();
 }
 
-void frmCSEd::FillCalendarPage(int month, int year) {
+void EditorWindow::FillCalendarPage(int month, int year) {
     matrix_.FillCalendarPage(month, year);
     Sync();
 }
 
-void frmCSEd::FillSaverPage(int slot) {
+void EditorWindow::FillSaverPage(int slot) {
     matrix_.FillSaverPage(slot);
     Sync();
 }
 
-void frmCSEd::ShowPicture(ui::ImageBox& box, std::string& shown, const std::string& picture) {
+void EditorWindow::ShowPicture(ui::ImageBox& box, std::string& shown, const std::string& picture) {
     if (picture == shown) return;
     shown = picture;
     if (picture.empty())
@@ -318,7 +318,7 @@ void frmCSEd::ShowPicture(ui::ImageBox& box, std::string& shown, const std::stri
         box.SetPicture(pictures_.Picture(picture));
 }
 
-void frmCSEd::Sync() {
+void EditorWindow::Sync() {
     const core::EditorCommands& commands = matrix_.Commands();
     for (int i = 0; i < core::kMatrixCells; ++i) {
         const core::MatrixCell& cell = matrix_.Cells()[std::size_t(i)];
@@ -358,16 +358,16 @@ void frmCSEd::Sync() {
     }
 }
 
-void frmCSEd::ShowHint(const QString& text, const QColor& colour) {
+void EditorWindow::ShowHint(const QString& text, const QColor& colour) {
     statusBar->SetTextColour(colour);
     statusBar->SetCaption(text);
 }
 
-void frmCSEd::PlayClick() {
+void EditorWindow::PlayClick() {
     session_.cues.PlayClick();
 }
 
-void frmCSEd::Click(ui::LabelButton& button, const std::function<void()>& action) {
+void EditorWindow::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
         button, [this] { PlayClick(); },
         [this, &action] {
@@ -376,12 +376,12 @@ void frmCSEd::Click(ui::LabelButton& button, const std::function<void()>& action
         });
 }
 
-std::string frmCSEd::SelectedSetText() const {
+std::string EditorWindow::SelectedSetText() const {
     const QList<QListWidgetItem*> selected = listCalPS->selectedItems();
     return selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
 }
 
-bool frmCSEd::eventFilter(QObject* watched, QEvent* event) {
+bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<ui::ImageBox*>(watched);
     if (!box || !SourceOf(box)) return false;
     if (event->type() == QEvent::MouseButtonPress) {
@@ -405,10 +405,10 @@ bool frmCSEd::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void frmCSEd::BeginDrag(ui::ImageBox& box) {
+void EditorWindow::BeginDrag(ui::ImageBox& box) {
     if (dragging_) return;
     dragging_ = true;
-    const QPointer<frmCSEd> alive(this);
+    const QPointer<EditorWindow> alive(this);
     if (startDrag) startDrag(box);
     if (!alive) return;
     dragging_ = false;
@@ -419,7 +419,7 @@ void frmCSEd::BeginDrag(ui::ImageBox& box) {
     }
 }
 
-std::optional<DragSource> frmCSEd::SourceOf(const ui::ImageBox* box) const {
+std::optional<DragSource> EditorWindow::SourceOf(const ui::ImageBox* box) const {
     for (int i = 0; i < core::kMatrixCells; ++i)
         if (btnCal[i] == box) return DragSource{DragSource::Kind::Cell, i};
     for (int i = 0; i < core::kStripImages; ++i)
@@ -427,7 +427,7 @@ std::optional<DragSource> frmCSEd::SourceOf(const ui::ImageBox* box) const {
     return std::nullopt;
 }
 
-void frmCSEd::Dropped(DragSource target, ui::ImageBox* box) {
+void EditorWindow::Dropped(DragSource target, ui::ImageBox* box) {
     const std::optional<DragSource> source = SourceOf(box);
     // Only the editor's own cells and strip images carry photos.
     if (!source) return;
@@ -439,7 +439,7 @@ void frmCSEd::Dropped(DragSource target, ui::ImageBox* box) {
         HandleDrop(target, *source);
 }
 
-void frmCSEd::HandleDrop(DragSource target, DragSource source) {
+void EditorWindow::HandleDrop(DragSource target, DragSource source) {
     const bool self = source.kind == target.kind && source.index == target.index;
     if (target.kind == DragSource::Kind::Strip) {
         // A drop from elsewhere on a strip image does nothing.
@@ -458,7 +458,7 @@ void frmCSEd::HandleDrop(DragSource target, DragSource source) {
     Pointer(PointerShape::Default);
 }
 
-void frmCSEd::SelfDrop(DragSource box) {
+void EditorWindow::SelfDrop(DragSource box) {
     if (!doubleClickFlag) {
         doubleClickFlag = true;
         ClickAction(box);
@@ -472,7 +472,7 @@ void frmCSEd::SelfDrop(DragSource box) {
     Pointer(PointerShape::Default);
 }
 
-void frmCSEd::ClickAction(DragSource box) {
+void EditorWindow::ClickAction(DragSource box) {
     // A click on a strip image does nothing.
     if (box.kind != DragSource::Kind::Cell) return;
     PlayClick();
@@ -482,7 +482,7 @@ void frmCSEd::ClickAction(DragSource box) {
     Pointer(PointerShape::Default);
 }
 
-void frmCSEd::DoubleClickAction(DragSource box) {
+void EditorWindow::DoubleClickAction(DragSource box) {
     if (box.kind == DragSource::Kind::Strip) {
         PlayClick();
         Preview(matrix_.Strip()[std::size_t(box.index)].photoNumber);
@@ -497,11 +497,11 @@ void frmCSEd::DoubleClickAction(DragSource box) {
     saver::OpenCalendarAt(session_, cell.caption, cell.calendarLink, this);
 }
 
-void frmCSEd::Preview(int photoNumber) {
+void EditorWindow::Preview(int photoNumber) {
     ShowSinglePhoto(session_, photoNumber, this);
 }
 
-void frmCSEd::SwitchMode(EditorMode mode) {
+void EditorWindow::SwitchMode(EditorMode mode) {
     if (matrix_.Mode() == mode) return;
     PlayClick();
     Pointer(PointerShape::Hourglass);
@@ -511,7 +511,7 @@ void frmCSEd::SwitchMode(EditorMode mode) {
     Pointer(PointerShape::Default);
 }
 
-void frmCSEd::Spin(int direction) {
+void EditorWindow::Spin(int direction) {
     PlayClick();
     if (matrix_.Mode() == EditorMode::Calendar)
         matrix_.ScrollMonths(direction);
@@ -520,7 +520,7 @@ void frmCSEd::Spin(int direction) {
     Sync();
 }
 
-void frmCSEd::AddSet() {
+void EditorWindow::AddSet() {
     Click(*btnAddPS, [this] {
         // The set dialog opens in its name entry, or in its limit alert
         // ("Maximum 500 Items") when the list is full; with both arrangements
@@ -530,17 +530,17 @@ void frmCSEd::AddSet() {
     });
 }
 
-void frmCSEd::InsertSetAtTop(const std::string& name) {
+void EditorWindow::InsertSetAtTop(const std::string& name) {
     matrix_.InsertSetNameAtTop(name);
     Sync();
 }
 
-void frmCSEd::ShowSets(const core::SetList& sets) {
+void EditorWindow::ShowSets(const core::SetList& sets) {
     matrix_.ShowSetNames(sets);
     Sync();
 }
 
-void frmCSEd::Search() {
+void EditorWindow::Search() {
     Click(*btnSearch, [this] {
         if (matrix_.Mode() == EditorMode::Calendar)
             dialogs::SearchCalendarView(session_, *this, this);
@@ -549,7 +549,7 @@ void frmCSEd::Search() {
     });
 }
 
-void frmCSEd::Save() {
+void EditorWindow::Save() {
     Click(*btnSaveCal, [this] {
         const auto ask = [this](std::string_view question) {
             dialogs::ShowConfirmation(
@@ -569,7 +569,7 @@ void frmCSEd::Save() {
     });
 }
 
-void frmCSEd::Done() {
+void EditorWindow::Done() {
     if (closing_) return;
     closing_ = true;
     ui::RunClick(
@@ -580,19 +580,19 @@ void frmCSEd::Done() {
         });
 }
 
-void frmCSEd::keyPressEvent(QKeyEvent* event) {
+void EditorWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Done();
 }
 
-void frmCSEd::mouseMoveEvent(QMouseEvent* event) {
+void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
     // Outside the panel that fills the window the set list takes the focus.
     if (!frameCalendar->geometry().contains(event->position().toPoint())) listCalPS->setFocus();
 }
 
 void OpenEditor(core::Session& session, QWidget* parent) {
-    frmCSEd window(session, parent);
+    EditorWindow window(session, parent);
     window.OpenEditor();
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmCSEd)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::EditorWindow)]);
 }
 
 } // namespace editor

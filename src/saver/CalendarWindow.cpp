@@ -1,6 +1,6 @@
-#include "saver/frmCalendar.h"
+#include "saver/CalendarWindow.h"
 
-#include "dialogs/frmSearch.h"
+#include "dialogs/SearchDialog.h"
 #include "platform/EndProgram.h"
 #include "saver/SaverLook.h"
 #include "ui/Look.h"
@@ -35,15 +35,15 @@ constexpr double kLabelPoints = 15;
 constexpr double kDayPoints = 24;
 
 struct ButtonPlace {
-    ui::LabelButton* frmCalendar::*button;
+    ui::LabelButton* CalendarWindow::*button;
     const char* caption;
     int left, top, width, height;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&frmCalendar::btnSearch, "Search", 8340, 6000, 1095, 435},
-    {&frmCalendar::btnPrev, "Prev Month", 4620, 6600, 1755, 435},
-    {&frmCalendar::btnNext, "Next Month", 6480, 6600, 1755, 435},
-    {&frmCalendar::btnDone, "Return", 8340, 6600, 1095, 435},
+    {&CalendarWindow::btnSearch, "Search", 8340, 6000, 1095, 435},
+    {&CalendarWindow::btnPrev, "Prev Month", 4620, 6600, 1755, 435},
+    {&CalendarWindow::btnNext, "Next Month", 6480, 6600, 1755, 435},
+    {&CalendarWindow::btnDone, "Return", 8340, 6600, 1095, 435},
 };
 
 // The window's own thin border, visible over the black backdrop.
@@ -71,8 +71,8 @@ QLabel* MakeLabel(QWidget* parent, const QRect& place, const QString& text, doub
 
 } // namespace
 
-frmCalendar::frmCalendar(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmCalendar), ui::WindowFrame::Borderless,
+CalendarWindow::CalendarWindow(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::CalendarWindow), ui::WindowFrame::Borderless,
                   parent),
       session_(session) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -106,10 +106,10 @@ frmCalendar::frmCalendar(core::Session& session, QWidget* parent)
         button->setFont(ui::DesignFont("Arial", kLabelPoints, true));
         this->*place.button = button;
     }
-    connect(btnSearch, &ui::LabelButton::Clicked, this, &frmCalendar::Search);
-    connect(btnPrev, &ui::LabelButton::Clicked, this, &frmCalendar::Prev);
-    connect(btnNext, &ui::LabelButton::Clicked, this, &frmCalendar::Next);
-    connect(btnDone, &ui::LabelButton::Clicked, this, &frmCalendar::Done);
+    connect(btnSearch, &ui::LabelButton::Clicked, this, &CalendarWindow::Search);
+    connect(btnPrev, &ui::LabelButton::Clicked, this, &CalendarWindow::Prev);
+    connect(btnNext, &ui::LabelButton::Clicked, this, &CalendarWindow::Next);
+    connect(btnDone, &ui::LabelButton::Clicked, this, &CalendarWindow::Done);
 
     // The focus holder lies outside the visible area and takes the keyboard.
     focObject = new QLineEdit(this);
@@ -117,20 +117,20 @@ frmCalendar::frmCalendar(core::Session& session, QWidget* parent)
     focObject->setFocus();
 }
 
-void frmCalendar::ShowFirstMonth(core::MonthYear shown, const std::string& photo) {
+void CalendarWindow::ShowFirstMonth(core::MonthYear shown, const std::string& photo) {
     shown_ = shown;
     ShowPhoto(photo);
     ShowTitleAndGrid();
 }
 
-void frmCalendar::StepCalendarMonth(int direction) {
+void CalendarWindow::StepCalendarMonth(int direction) {
     shown_ = core::StepMonth(shown_, direction);
     ShowPhoto(core::MonthPhoto(session_.calendar, session_.installation.PhotoFiles, shown_,
                                session_.random));
     ShowTitleAndGrid();
 }
 
-void frmCalendar::ShowMonth(int month, int year) {
+void CalendarWindow::ShowMonth(int month, int year) {
     if (month < 1 || month > 12 || year < core::kFirstCalendarYear ||
         year > core::kLastCalendarYear)
         return;
@@ -138,7 +138,7 @@ void frmCalendar::ShowMonth(int month, int year) {
     StepCalendarMonth(1);
 }
 
-void frmCalendar::ShowPhoto(const std::string& photo) {
+void CalendarWindow::ShowPhoto(const std::string& photo) {
     if (!photo.empty()) {
         // A photo that cannot be read shows as the box's missing picture.
         IMGCalGirl->LoadPicture(photo);
@@ -148,7 +148,7 @@ void frmCalendar::ShowPhoto(const std::string& photo) {
     IMGCalGirl->Clear();
 }
 
-void frmCalendar::ShowTitleAndGrid() {
+void CalendarWindow::ShowTitleAndGrid() {
     FldDate->setText(QString::fromStdString(core::MonthTitle(shown_)));
     const core::DayGrid grid = core::MonthGrid(shown_, session_.clock.Today());
     for (int k = 0; k < core::kDayCells; ++k) {
@@ -160,38 +160,38 @@ void frmCalendar::ShowTitleAndGrid() {
     }
 }
 
-void frmCalendar::SetBackgroundColour(const QColor& colour) {
+void CalendarWindow::SetBackgroundColour(const QColor& colour) {
     background_ = colour;
     repaint();
 }
 
-void frmCalendar::Click(ui::LabelButton& button, const std::function<void()>& action) {
+void CalendarWindow::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
         button, [this] { session_.cues.PlayClick(); }, action);
 }
 
-void frmCalendar::Next() {
+void CalendarWindow::Next() {
     Click(*btnNext, [this] {
         IMGCalGirl->SetEffect(kNextEffect, kEffectQuarterSeconds, kEffectGrain);
         StepCalendarMonth(1);
     });
 }
 
-void frmCalendar::Prev() {
+void CalendarWindow::Prev() {
     Click(*btnPrev, [this] {
         IMGCalGirl->SetEffect(kPrevEffect, kEffectQuarterSeconds, kEffectGrain);
         StepCalendarMonth(2);
     });
 }
 
-void frmCalendar::Search() {
+void CalendarWindow::Search() {
     // The search dialog steers this window through ShowMonth.
     Click(*btnSearch, [this] {
         dialogs::SearchFromCalendar(session_, shown_.month, shown_.year, *this, this);
     });
 }
 
-void frmCalendar::Done() {
+void CalendarWindow::Done() {
     Click(*btnDone, [this] {
         if (session_.ConfigMode == 1)
             Finish();
@@ -200,7 +200,7 @@ void frmCalendar::Done() {
     });
 }
 
-void frmCalendar::keyPressEvent(QKeyEvent* event) {
+void CalendarWindow::keyPressEvent(QKeyEvent* event) {
     // Enter, from either key, acts as "Return"; other keys do nothing.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         Done();
@@ -208,11 +208,11 @@ void frmCalendar::keyPressEvent(QKeyEvent* event) {
         event->ignore();
 }
 
-void frmCalendar::mouseMoveEvent(QMouseEvent*) {
+void CalendarWindow::mouseMoveEvent(QMouseEvent*) {
     focObject->setFocus();
 }
 
-void frmCalendar::paintEvent(QPaintEvent*) {
+void CalendarWindow::paintEvent(QPaintEvent*) {
     // The border as a frame of filled pixels: whole at any device pixel ratio.
     QPainter painter(this);
     painter.fillRect(rect(), kBorder);
@@ -223,14 +223,14 @@ namespace {
 
 void Open(core::Session& session, core::MonthYear shown, const std::string& photo,
           QWidget* parent) {
-    frmCalendar window(session, parent);
+    CalendarWindow window(session, parent);
     KeepInsideBackdrop(window);
     if (session.settings.BackgroundsOn == 1) {
-        ApplyBackgroundColour(session.settings, core::SaverWindow::Calendar,
+        ApplyBackgroundColour(session.settings, core::ColouredWindow::Calendar,
                               [&window](const QColor& c) { window.SetBackgroundColour(c); });
     }
     window.ShowFirstMonth(shown, photo);
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmCalendar)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::CalendarWindow)]);
 }
 
 core::MonthYear CurrentMonth(const core::Session& session) {

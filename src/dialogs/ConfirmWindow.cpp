@@ -1,4 +1,4 @@
-#include "dialogs/frmProgress.h"
+#include "dialogs/ConfirmWindow.h"
 
 #include "platform/Pointer.h"
 #include "ui/Look.h"
@@ -11,9 +11,9 @@ namespace dialogs {
 using platform::PointerShape;
 using ui::PixelRect;
 
-frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> playClick,
+ConfirmWindow::ConfirmWindow(std::int16_t& confirmResult, std::function<void()> playClick,
                          std::function<void()> onCancel, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmProgress), ui::WindowFrame::Titled,
+    : FixedDialog(core::DesignedSize(core::WindowId::ConfirmWindow), ui::WindowFrame::Titled,
                   parent),
       confirmResult_(confirmResult), playClick_(std::move(playClick)),
       onCancel_(std::move(onCancel)) {
@@ -34,7 +34,7 @@ frmProgress::frmProgress(std::int16_t& confirmResult, std::function<void()> play
             [this] { Answer(btnCancel, kConfirmCancel); });
 }
 
-void frmProgress::keyPressEvent(QKeyEvent* event) {
+void ConfirmWindow::keyPressEvent(QKeyEvent* event) {
     // The keys work whichever buttons are shown.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         Answer(btnOK, kConfirmOk);
@@ -42,7 +42,7 @@ void frmProgress::keyPressEvent(QKeyEvent* event) {
         Answer(btnCancel, kConfirmCancel);
 }
 
-void frmProgress::Answer(ui::LabelButton* button, std::int16_t result) {
+void ConfirmWindow::Answer(ui::LabelButton* button, std::int16_t result) {
     platform::SetScreenPointer(PointerShape::Hourglass);
     if (playClick_) playClick_();
     button->SetPressedLook(true);
@@ -56,13 +56,13 @@ void frmProgress::Answer(ui::LabelButton* button, std::int16_t result) {
 void ShowConfirmation(const std::string& text, bool question, std::int16_t& confirmResult,
                       const core::CentredPositions& positions, std::function<void()> playClick,
                       std::function<void()> onCancel) {
-    frmProgress window(confirmResult, std::move(playClick), std::move(onCancel));
-    window.move(ui::PixelPoint(positions[int(core::WindowId::frmProgress)]));
+    ConfirmWindow window(confirmResult, std::move(playClick), std::move(onCancel));
+    window.move(ui::PixelPoint(positions[int(core::WindowId::ConfirmWindow)]));
     window.frameMsg->SetCaption(QString::fromStdString(text));
     window.frameMsg->show();
     window.btnOK->show();
     if (question) window.btnCancel->show();
-    ui::ShowModal(window, positions[int(core::WindowId::frmProgress)]);
+    ui::ShowModal(window, positions[int(core::WindowId::ConfirmWindow)]);
 }
 
 } // namespace dialogs

@@ -1,4 +1,4 @@
-#include "editor/frmSingle.h"
+#include "editor/SinglePhotoView.h"
 
 #include "ui/Look.h"
 #include "ui/Picture.h"
@@ -9,8 +9,8 @@
 
 namespace editor {
 
-frmSingle::frmSingle(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::frmSingle), ui::WindowFrame::Titled, parent),
+SinglePhotoView::SinglePhotoView(core::Session& session, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::SinglePhotoView), ui::WindowFrame::Titled, parent),
       session_(session) {
     setWindowTitle("      ");
     setAutoFillBackground(true);
@@ -36,7 +36,7 @@ QImage FitPhoto(const QImage& photo, QSize area, const QColor& face) {
     return fitted;
 }
 
-void frmSingle::ShowPhoto(int photoNumber) {
+void SinglePhotoView::ShowPhoto(int photoNumber) {
     const auto& photos = session_.installation.PhotoFiles;
     QImage photo;
     if (photoNumber >= 1 && std::size_t(photoNumber) <= photos.size())
@@ -44,14 +44,14 @@ void frmSingle::ShowPhoto(int photoNumber) {
     thePict->SetPicture(photo.isNull() ? QImage() : FitPhoto(photo, thePict->size(), ui::kFace));
 }
 
-void frmSingle::keyPressEvent(QKeyEvent* event) {
+void SinglePhotoView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) Finish();
 }
 
 void ShowSinglePhoto(core::Session& session, int photoNumber, QWidget* parent) {
-    frmSingle window(session, parent);
+    SinglePhotoView window(session, parent);
     window.ShowPhoto(photoNumber);
-    ui::ShowModal(window, session.positions[int(core::WindowId::frmSingle)]);
+    ui::ShowModal(window, session.positions[int(core::WindowId::SinglePhotoView)]);
 }
 
 } // namespace editor

@@ -27,12 +27,12 @@ public:
     virtual void ShowSets(const core::SetList& sets) = 0;
 };
 
-class frmAskSS : public ui::FixedDialog {
+class SetNameDialog : public ui::FixedDialog {
     Q_OBJECT
 public:
     enum class State { NameEntry, LengthAlert, ReplaceAlert, LimitAlert };
 
-    frmAskSS(core::Session& session, SetListView& setList, QWidget* parent = nullptr);
+    SetNameDialog(core::Session& session, SetListView& setList, QWidget* parent = nullptr);
 
     // The limit alert in place of the name entry: its OK closes the dialog.
     void ShowLimitAlert();

@@ -14,7 +14,7 @@
 #include "core/Session.h"
 #include "core/SoundPlayer.h"
 #include "dialogs/SearchTarget.h"
-#include "editor/frmAskSS.h"
+#include "editor/SetNameDialog.h"
 #include "saver/ThumbnailCache.h"
 #include "ui/Dialog.h"
 #include "ui/HoverHints.h"
@@ -38,11 +38,11 @@ namespace editor {
 // Two clicks within this time are a double click.
 inline constexpr int kDoubleClickMs = 500;
 
-class frmCSEd : public ui::FixedDialog, public dialogs::PageTarget, public SetListView {
+class EditorWindow : public ui::FixedDialog, public dialogs::PageTarget, public SetListView {
     Q_OBJECT
 public:
-    explicit frmCSEd(core::Session& session, QWidget* parent = nullptr);
-    ~frmCSEd() override;
+    explicit EditorWindow(core::Session& session, QWidget* parent = nullptr);
+    ~EditorWindow() override;
 
     // Opens the drop sound and fills the cells, the strip and the set list;
     // the window then shows the saver view.

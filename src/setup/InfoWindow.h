@@ -14,12 +14,12 @@
 
 namespace setup {
 
-class frmPromo : public ui::FixedDialog {
+class InfoWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
     static constexpr int kPages = 5;
 
-    explicit frmPromo(core::Session& session, QWidget* parent = nullptr);
+    explicit InfoWindow(core::Session& session, QWidget* parent = nullptr);
 
     // Draws the pictures of every page now; a page whose picture was not
     // loaded draws it when it is first turned to.

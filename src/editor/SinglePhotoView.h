@@ -12,10 +12,10 @@
 
 namespace editor {
 
-class frmSingle : public ui::FixedDialog {
+class SinglePhotoView : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit frmSingle(core::Session& session, QWidget* parent = nullptr);
+    explicit SinglePhotoView(core::Session& session, QWidget* parent = nullptr);
 
     // Shows photo photoNumber (from 1) of the photo list; a number that names
     // no photo, or a file that cannot be read, shows the missing picture.
