@@ -245,3 +245,39 @@ TEST_F(ImportPhotos, SkipsPicturesCutShortAndNamesThemSafely) {
     EXPECT_EQ(message.find('\x1B'), std::string::npos);
     EXPECT_EQ(CountEntries(target + "/PHOTOS"), imported);
 }
+
+TEST_F(ImportPhotos, PutsWhatLibpngSaysIntoTheSkipMessage) {
+    const QByteArray png = Encode(Detailed({64, 64}), "PNG");
+    QByteArray badChunk = png;
+    badChunk[40] = char(badChunk[40] ^ 0xFF); // inside the type of the first data chunk
+    struct Case {
+        std::string name;
+        QByteArray bytes;
+        std::string said; // libpng's words, in the skip message of that file
+    } cases[] = {
+        {"a-cut.png", png.left(60), "(Read Error)"},
+        {"b-bad-chunk.png", badChunk, "invalid chunk type)"},
+    };
+    for (const Case& c : cases) Save(photos + "/" + c.name, c.bytes);
+    Save(photos + "/c-whole.png", png);
+
+    testing::internal::CaptureStderr();
+    const int status = RunPhotos(photos, target);
+    const std::string bare = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(status, 0) << errors.str();
+    EXPECT_EQ(bare, "");
+    const std::string message = errors.str();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t line = message.find("tessera-install: skipped " + photos + "/" + c.name);
+        ASSERT_NE(line, std::string::npos) << message;
+        const std::string text = message.substr(line, message.find('\n', line) - line);
+        EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        EXPECT_EQ(text.find("libpng error"), std::string::npos) << text;
+    }
+    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 1);
+    // Ours again after the import.
+    testing::internal::CaptureStderr();
+    std::fputs("after", stderr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "after");
+}

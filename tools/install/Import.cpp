@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -109,6 +111,58 @@ static bool BmpIsWhole(const QByteArray& bytes) {
     return offset <= bytes.size() && (stride == 0 || height <= (bytes.size() - offset) / stride);
 }
 
+namespace {
+
+// libpng reports a damaged file by writing "libpng error: ..." straight to the
+// process's stderr, past Qt's message handler. While a PNG file is decoded,
+// stderr goes to a memory file instead, so that what libpng said can join the
+// skip message of that file rather than stand alone on the terminal.
+class LibpngReport {
+public:
+    LibpngReport() {
+        std::fflush(stderr);
+        file_ = ::memfd_create("libpng-report", MFD_CLOEXEC);
+        saved_ = file_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (saved_ < 0 || ::dup2(file_, STDERR_FILENO) < 0) Restore();
+    }
+    ~LibpngReport() {
+        Restore();
+        if (file_ >= 0) ::close(file_);
+    }
+    LibpngReport(const LibpngReport&) = delete;
+    LibpngReport& operator=(const LibpngReport&) = delete;
+
+    // Gives stderr back and returns libpng's lines, without their prefix,
+    // joined by "; ".
+    QString Finish() {
+        Restore();
+        QByteArray text;
+        char chunk[512];
+        ssize_t n;
+        for (off_t at = 0; file_ >= 0 && (n = ::pread(file_, chunk, sizeof chunk, at)) > 0; at += n)
+            if (text.size() < 4096) text.append(chunk, qsizetype(n));
+        QStringList lines;
+        for (QByteArray line : text.split('\n')) {
+            line = line.trimmed();
+            if (line.startsWith("libpng error:")) line = line.mid(13).trimmed();
+            if (!line.isEmpty()) lines << QString::fromUtf8(line);
+        }
+        return lines.join(QStringLiteral("; "));
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    int file_ = -1, saved_ = -1;
+};
+
+} // namespace
+
 std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* error) {
     QFile file;
     if (!OpenFile(file, path)) {
@@ -134,6 +188,8 @@ std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* err
         *error = QStringLiteral("damaged picture (cut short)");
         return std::nullopt;
     }
+    std::optional<LibpngReport> libpng;
+    if (format == "png") libpng.emplace();
     // A JPEG decoder can scale while it decodes, which is much faster for large
     // photos; keep twice the final size so that the smooth scaling has detail.
     const QSize stored = reader.size();
@@ -147,8 +203,10 @@ std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* err
                                        std::max(1, int(std::ceil(stored.height() * scale * 2)))));
     }
     QImage image = reader.read();
+    const QString said = libpng ? libpng->Finish() : QString();
     if (image.isNull()) {
-        *error = reader.errorString();
+        *error = said.isEmpty() ? reader.errorString()
+                                : QStringLiteral("%1 (%2)").arg(reader.errorString(), said);
         return std::nullopt;
     }
     return image;

@@ -12,8 +12,6 @@
 #include "core/Text.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <algorithm>
@@ -162,32 +160,57 @@ void CheckTarget(const std::string& target) {
     if (!fs::is_directory(parent, ec)) throw Failure{Quote(parent) + " is not a folder"};
 }
 
-QString QPath(const std::string& path) {
-    return QFile::decodeName(path.c_str());
-}
+// The folder in which a run builds its installation. Its files are named in
+// messages by their place in the target, the folder the user asked for, not
+// by the hidden build folder.
+class Build {
+public:
+    Build(std::string folder, std::string target)
+        : folder_(std::move(folder)), target_(std::move(target)) {}
 
-void Write(const std::string& path, const QByteArray& bytes) {
-    QString error;
-    if (!WriteNewFile(QPath(path), bytes, &error)) throw Failure{error.toStdString()};
-}
+    void MakeFolder(std::string_view name) const {
+        if (::mkdir(Path(name).c_str(), 0777) != 0) Fail("create", name, std::strerror(errno));
+    }
+    void Write(const std::string& name, const QByteArray& bytes) const {
+        if (bytes.isEmpty()) throw Failure{"cannot encode " + Quote(Shown(name))};
+        if (!WriteNewFile(Path(name), bytes)) Fail("write", name, std::strerror(errno));
+    }
+    void WriteBytes(const std::string& name, const core::Bytes& bytes) const {
+        Write(name,
+              QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    }
+    // Puts everything written on the disk, so that a failure shows now.
+    void Sync() const {
+        const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        const bool ok = ::syncfs(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok) Fail("write", "", std::strerror(error));
+    }
 
-void WriteBytes(const std::string& path, const core::Bytes& bytes) {
-    Write(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-}
+private:
+    std::string Path(std::string_view name) const {
+        return name.empty() ? folder_ : folder_ + "/" + std::string(name);
+    }
+    std::string Shown(std::string_view name) const {
+        return name.empty() ? target_ : target_ + "/" + std::string(name);
+    }
+    [[noreturn]] void Fail(const char* verb, std::string_view name, const char* reason) const {
+        throw Failure{std::string("cannot ") + verb + " " + Quote(Shown(name)) + ": " + reason};
+    }
 
-void MakeFolder(const std::string& path) {
-    if (::mkdir(path.c_str(), 0777) != 0)
-        throw Failure{"cannot create " + Quote(path) + ": " + std::strerror(errno)};
-}
+    std::string folder_, target_;
+};
 
-void WriteDataFolder(const std::string& data) {
-    const std::string folder = data + "/";
+void WriteDataFolder(const Build& build) {
+    const std::string folder = std::string(core::kDataFolder) + "/";
     for (int n = 1; n <= core::kTileCount; ++n)
-        Write(folder + core::TilePictureName(n), EncodeBmp24(Tile(n)));
-    Write(folder + std::string(core::kEmptyCellPicture), EncodeBmp24(EmptyCellPicture()));
-    WriteBytes(folder + std::string(core::kClickWave), core::FormatWave(ClickSound()));
-    WriteBytes(folder + std::string(core::kCameraWave), core::FormatWave(CameraSound()));
-    WriteBytes(folder + std::string(core::kDropWave), core::FormatWave(DropSound()));
+        build.Write(folder + core::TilePictureName(n), EncodeBmp24(Tile(n)));
+    build.Write(folder + std::string(core::kEmptyCellPicture), EncodeBmp24(EmptyCellPicture()));
+    build.WriteBytes(folder + std::string(core::kClickWave), core::FormatWave(ClickSound()));
+    build.WriteBytes(folder + std::string(core::kCameraWave), core::FormatWave(CameraSound()));
+    build.WriteBytes(folder + std::string(core::kDropWave), core::FormatWave(DropSound()));
 }
 
 // Removes a folder tree when it goes out of scope, unless released.
@@ -208,14 +231,6 @@ public:
 private:
     std::string path_;
 };
-
-void SyncFolder(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    const bool ok = ::syncfs(fd) == 0;
-    ::close(fd);
-    if (!ok) throw Failure{"cannot write " + Quote(path) + ": " + std::strerror(errno)};
-}
 
 int Install(const InstallerOptions& options, std::ostream& err) {
     if (options.target.empty()) throw Failure{"no installation folder given"};
@@ -248,14 +263,12 @@ int Install(const InstallerOptions& options, std::ostream& err) {
     if (!buildFolder.Create(target))
         throw Failure{"cannot create a folder in " +
                       Quote(fs::path(target).parent_path().string()) + ": " + std::strerror(errno)};
-    const std::string& build = buildFolder.Installation();
-    const std::string photos = build + "/" + std::string(core::kPhotoFolder);
-    const std::string thumbs = build + "/" + std::string(core::kThumbFolder);
-    const std::string data = build + "/" + std::string(core::kDataFolder);
-    MakeFolder(photos);
-    MakeFolder(thumbs);
-    MakeFolder(data);
-    WriteDataFolder(data);
+    const Build build(buildFolder.Installation(), target);
+    const std::string photos = std::string(core::kPhotoFolder) + "/";
+    const std::string thumbs = std::string(core::kThumbFolder) + "/";
+    for (std::string_view folder : {core::kPhotoFolder, core::kThumbFolder, core::kDataFolder})
+        build.MakeFolder(folder);
+    WriteDataFolder(build);
 
     Progress progress(err, options.progress, count);
     int installed = 0;
@@ -279,20 +292,20 @@ int Install(const InstallerOptions& options, std::ostream& err) {
             thumb = FitToBox(*picture, kThumbSize);
         }
         ++installed;
-        Write(photos + "/" + PhotoFileName(installed, count), EncodeBmp24(photo));
-        Write(thumbs + "/" + ThumbFileName(installed, count), EncodeBmp24(thumb));
+        build.Write(photos + PhotoFileName(installed, count), EncodeBmp24(photo));
+        build.Write(thumbs + ThumbFileName(installed, count), EncodeBmp24(thumb));
     }
     progress.Show(count);
     progress.Finish();
     if (installed == 0)
         throw Failure{"none of the pictures in " + Quote(options.photosDir) + " could be read"};
-    SyncFolder(build);
+    build.Sync();
 
     // Into place: rename replaces an empty target folder, and fails on one that
     // has meanwhile received files.
     std::error_code ec;
     const bool targetExisted = fs::is_directory(target, ec);
-    if (::rename(build.c_str(), target.c_str()) != 0)
+    if (::rename(buildFolder.Installation().c_str(), target.c_str()) != 0)
         throw Failure{"cannot create " + Quote(target) + ": " + std::strerror(errno)};
     RemoveOnExit removeTarget(target);
 

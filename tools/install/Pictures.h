@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <string>
+
 namespace install {
 
 // The saver's photo box in pixels.
@@ -25,7 +27,8 @@ QImage FitToBox(const QImage& picture, QSize box);
 // The picture as the bytes of a 24-bit uncompressed BMP file.
 QByteArray EncodeBmp24(const QImage& picture);
 
-// Writes bytes to a new file; false with *error set when it cannot be written whole.
-bool WriteNewFile(const QString& path, const QByteArray& bytes, QString* error);
+// Writes bytes to a new file, named by the bytes of its path; false with errno
+// set when it cannot be written whole.
+bool WriteNewFile(const std::string& path, const QByteArray& bytes);
 
 } // namespace install
