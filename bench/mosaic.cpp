@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
     }
     const long rssEnd = ResidentKb();
     const Percentiles p = Summarise(times);
-    saver::ThumbnailCache& cache = window.Thumbnails();
+    ui::ThumbnailCache& cache = window.Thumbnails();
     const std::size_t reads = cache.Decodes();
     std::printf("window: %d generations over %d thumbnails\n", generations, kThumbnails);
     std::printf("  us per generation: mean %.1f, median %.1f, 99th percentile %.1f, max %.1f\n",

@@ -15,7 +15,7 @@
 #include "core/Session.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "saver/SaverLook.h"
+#include "saver/ImageThreads.h"
 #include "saver/SaverWindow.h"
 #include "ui/Twips.h"
 

@@ -9,7 +9,7 @@
 //                                    the renderer against (same machine and Qt)
 #include "ui/Transitions.h"
 #include "core/Motion.h"
-#include "saver/SaverLook.h"
+#include "saver/ImageThreads.h"
 
 #include <QCryptographicHash>
 #include <QGuiApplication>

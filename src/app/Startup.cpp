@@ -62,13 +62,14 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
         return 1;
     }
     platform::QuietenSoundService();
-    platform::SetScreenPointer(platform::PointerShape::Hourglass);
-
     core::SoundCues cues(platform::MakeSoundDevice);
     core::SeededRandom random;
     core::SystemClock clock;
     core::Session session(cues, random, clock);
+    platform::SetScreenPointer(session.pointer, platform::PointerShape::Hourglass);
+
     const auto fatal = files.get();
+    loaded.pointer = session.pointer; // the hourglass stays up to the dispatch
     static_cast<core::AppState&>(session) = std::move(loaded);
     const core::TwipsSize screen = ui::ScreenSizeTwips();
     session.positions = core::ComputeCentredPositions(screen.width, screen.height);
@@ -81,7 +82,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
             platform::EndProgram(1);
             return 1;
         }
-        dialogs::ShowMessage(*fatal, session.positions);
+        dialogs::ShowMessage(*fatal, session);
         platform::EndProgram(1);
         return 1;
     }
@@ -94,7 +95,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
         platform::EndProgram(status);
         return status;
     }
-    platform::SetScreenPointer(platform::PointerShape::Default);
+    platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
     // From here the saver owns the program; it ends through EndSaver.
     if (saver::StartSaver(session)) return application->exec();
     platform::EndProgram(0);

@@ -11,11 +11,11 @@ namespace dialogs {
 using platform::PointerShape;
 using ui::PixelRect;
 
-ConfirmWindow::ConfirmWindow(std::int16_t& confirmResult, std::function<void()> playClick,
-                         std::function<void()> onCancel, QWidget* parent)
+ConfirmWindow::ConfirmWindow(core::PointerState& pointer, std::function<void()> playClick,
+                             std::function<void()> onCancel, QWidget* parent)
     : FixedDialog(core::DesignedSize(core::WindowId::ConfirmWindow), ui::WindowFrame::Titled,
                   parent),
-      confirmResult_(confirmResult), playClick_(std::move(playClick)),
+      pointer_(pointer), playClick_(std::move(playClick)),
       onCancel_(std::move(onCancel)) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5415, 1275));
@@ -43,26 +43,23 @@ void ConfirmWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void ConfirmWindow::Answer(ui::LabelButton* button, std::int16_t result) {
-    platform::SetScreenPointer(PointerShape::Hourglass);
+    platform::SetScreenPointer(pointer_, PointerShape::Hourglass);
     if (playClick_) playClick_();
     button->SetPressedLook(true);
     button->repaint();
-    confirmResult_ = result;
     Finish(result);
     if (result == kConfirmCancel && onCancel_) onCancel_();
-    platform::SetScreenPointer(PointerShape::Default);
+    platform::SetScreenPointer(pointer_, PointerShape::Default);
 }
 
-void ShowConfirmation(const std::string& text, bool question, std::int16_t& confirmResult,
-                      const core::CentredPositions& positions, std::function<void()> playClick,
-                      std::function<void()> onCancel) {
-    ConfirmWindow window(confirmResult, std::move(playClick), std::move(onCancel));
-    window.move(ui::PixelPoint(positions[int(core::WindowId::ConfirmWindow)]));
+std::int16_t ShowConfirmation(const std::string& text, bool question, core::AppState& state,
+                              std::function<void()> playClick, std::function<void()> onCancel) {
+    ConfirmWindow window(state.pointer, std::move(playClick), std::move(onCancel));
     window.frameMsg->SetCaption(QString::fromStdString(text));
     window.frameMsg->show();
     window.btnOK->show();
     if (question) window.btnCancel->show();
-    ui::ShowModal(window, positions[int(core::WindowId::ConfirmWindow)]);
+    return std::int16_t(ui::ShowModal(window, state, core::WindowId::ConfirmWindow));
 }
 
 } // namespace dialogs

@@ -1,6 +1,6 @@
 #pragma once
 // The confirmation window: a question with OK and Cancel, or a notice with OK.
-#include "core/Positions.h"
+#include "core/AppState.h"
 #include "ui/Dialog.h"
 #include "ui/LabelButton.h"
 #include "ui/Panel3D.h"
@@ -17,10 +17,10 @@ inline constexpr std::int16_t kConfirmCancel = 100;
 class ConfirmWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    // confirmResult is the caller's ConfirmResult: every way of closing sets it.
-    // playClick sounds the click; onCancel runs after a Cancel closed the window.
-    ConfirmWindow(std::int16_t& confirmResult, std::function<void()> playClick,
-                std::function<void()> onCancel, QWidget* parent = nullptr);
+    // Every way of closing answers kConfirmOk or kConfirmCancel. playClick
+    // sounds the click; onCancel runs after a Cancel closed the window.
+    ConfirmWindow(core::PointerState& pointer, std::function<void()> playClick,
+                  std::function<void()> onCancel, QWidget* parent = nullptr);
 
     ui::Panel3D* frameMsg;
     ui::LabelButton* btnOK;
@@ -32,14 +32,14 @@ protected:
 private:
     void Answer(ui::LabelButton* button, std::int16_t result);
 
-    std::int16_t& confirmResult_;
+    core::PointerState& pointer_;
     std::function<void()> playClick_, onCancel_;
 };
 
 // The caller's protocol: place, show the text and OK (and Cancel for a
-// question), normal pointer, modal. Read ConfirmResult afterwards.
-void ShowConfirmation(const std::string& text, bool question, std::int16_t& confirmResult,
-                      const core::CentredPositions& positions, std::function<void()> playClick,
-                      std::function<void()> onCancel);
+// question), normal pointer, modal. Returns the answer, kConfirmOk or
+// kConfirmCancel.
+std::int16_t ShowConfirmation(const std::string& text, bool question, core::AppState& state,
+                              std::function<void()> playClick, std::function<void()> onCancel);
 
 } // namespace dialogs

@@ -10,8 +10,9 @@ namespace dialogs {
 
 using ui::PixelRect;
 
-MessageWindow::MessageWindow(QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::MessageWindow), ui::WindowFrame::Titled, parent) {
+MessageWindow::MessageWindow(core::PointerState& pointer, QWidget* parent)
+    : FixedDialog(core::DesignedSize(core::WindowId::MessageWindow), ui::WindowFrame::Titled, parent),
+      pointer_(pointer) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5355, 1335));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));
@@ -32,17 +33,16 @@ void MessageWindow::keyPressEvent(QKeyEvent* event) {
 
 void MessageWindow::Ok() {
     // The caller ends the program next, so the hourglass stays; no click sound.
-    platform::SetScreenPointer(platform::PointerShape::Hourglass);
+    platform::SetScreenPointer(pointer_, platform::PointerShape::Hourglass);
     btnOK->SetPressedLook(true);
     btnOK->repaint();
     Finish();
 }
 
-void ShowMessage(const std::string& text, const core::CentredPositions& positions) {
-    MessageWindow window;
+void ShowMessage(const std::string& text, core::AppState& state) {
+    MessageWindow window(state.pointer);
     window.SetMessage(QString::fromStdString(text));
-    ui::ShowModal(window, positions[int(core::WindowId::MessageWindow)],
-                  platform::PointerShape::Hourglass);
+    ui::ShowModal(window, state, core::WindowId::MessageWindow, platform::PointerShape::Hourglass);
 }
 
 } // namespace dialogs

@@ -1,6 +1,6 @@
 #pragma once
 // The message window: one message and an OK button.
-#include "core/Positions.h"
+#include "core/AppState.h"
 #include "ui/Dialog.h"
 #include "ui/LabelButton.h"
 #include "ui/Panel3D.h"
@@ -12,7 +12,7 @@ namespace dialogs {
 class MessageWindow : public ui::FixedDialog {
     Q_OBJECT
 public:
-    explicit MessageWindow(QWidget* parent = nullptr);
+    explicit MessageWindow(core::PointerState& pointer, QWidget* parent = nullptr);
     void SetMessage(const QString& text);
 
     ui::Panel3D* frameMsg;
@@ -23,10 +23,12 @@ protected:
 
 private:
     void Ok();
+
+    core::PointerState& pointer_;
 };
 
 // Shows text in the message window at its centred position and returns when
 // the user has dismissed it. The pointer stays the hourglass meanwhile.
-void ShowMessage(const std::string& text, const core::CentredPositions& positions);
+void ShowMessage(const std::string& text, core::AppState& state);
 
 } // namespace dialogs

@@ -152,7 +152,7 @@ void SearchDialog::SpinSlot(int step) {
 
 void SearchDialog::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
-        button, [this] { session_.cues.PlayClick(); }, action);
+        session_.pointer, button, [this] { session_.cues.PlayClick(); }, action);
 }
 
 void SearchDialog::MonthOk() {
@@ -184,7 +184,7 @@ void SearchDialog::keyPressEvent(QKeyEvent* event) {
 namespace {
 
 void Show(SearchDialog& window, core::Session& session) {
-    ui::ShowModal(window, session.positions[int(core::WindowId::SearchDialog)]);
+    ui::ShowModal(window, session, core::WindowId::SearchDialog);
 }
 
 } // namespace

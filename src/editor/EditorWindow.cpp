@@ -23,8 +23,6 @@ using core::EditorMode;
 using platform::PointerShape;
 using ui::PixelRect;
 
-bool doubleClickFlag = false;
-
 struct Place {
     int left, top, width, height;
     QRect Pixels() const { return PixelRect(left, top, width, height); }
@@ -58,10 +56,6 @@ QColor BorderColour(core::CellBorder border) {
     return QColor(0, 0, 255);
 }
 
-void Pointer(PointerShape shape) {
-    platform::SetScreenPointer(shape);
-}
-
 // The drag of a box: what it shows under the pointer, until the button goes up.
 void RealDrag(ui::ImageBox& box) {
     auto* drag = new QDrag(&box);
@@ -75,10 +69,6 @@ void RealDrag(ui::ImageBox& box) {
 }
 
 } // namespace
-
-bool DoubleClickFlag() {
-    return doubleClickFlag;
-}
 
 EditorWindow::EditorWindow(core::Session& session, QWidget* parent)
     : FixedDialog(core::DesignedSize(core::WindowId::EditorWindow), ui::WindowFrame::Titled, parent),
@@ -98,8 +88,12 @@ EditorWindow::EditorWindow(core::Session& session, QWidget* parent)
 EditorWindow::~EditorWindow() {
     // The first click's flag ends with the double-click time; a window that
     // closes before then takes the time with it, so it ends the flag too.
-    if (timerMouse->isActive()) doubleClickFlag = false;
+    if (timerMouse->isActive()) session_.doubleClickFlag = false;
     session_.cues.CloseDropSound();
+}
+
+void EditorWindow::Pointer(PointerShape shape) {
+    platform::SetScreenPointer(session_.pointer, shape);
 }
 
 void EditorWindow::BuildControls() {
@@ -249,7 +243,7 @@ void EditorWindow::Connect() {
             Dropped({DragSource::Kind::Strip, i}, source);
         });
     connect(timerMouse, &QTimer::timeout, this, [this] {
-        doubleClickFlag = false;
+        session_.doubleClickFlag = false;
         timerMouse->stop();
     });
 
@@ -369,7 +363,7 @@ void EditorWindow::PlayClick() {
 
 void EditorWindow::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
-        button, [this] { PlayClick(); },
+        session_.pointer, button, [this] { PlayClick(); },
         [this, &action] {
             action();
             if (!closing_) Sync();
@@ -459,13 +453,13 @@ void EditorWindow::HandleDrop(DragSource target, DragSource source) {
 }
 
 void EditorWindow::SelfDrop(DragSource box) {
-    if (!doubleClickFlag) {
-        doubleClickFlag = true;
+    if (!session_.doubleClickFlag) {
+        session_.doubleClickFlag = true;
         ClickAction(box);
         timerMouse->start();
         return;
     }
-    doubleClickFlag = false;
+    session_.doubleClickFlag = false;
     timerMouse->stop();
     Pointer(PointerShape::Hourglass);
     DoubleClickAction(box);
@@ -552,9 +546,8 @@ void EditorWindow::Search() {
 void EditorWindow::Save() {
     Click(*btnSaveCal, [this] {
         const auto ask = [this](std::string_view question) {
-            dialogs::ShowConfirmation(
-                std::string(question), true, ConfirmResult, session_.positions,
-                [this] { PlayClick(); },
+            ConfirmResult = dialogs::ShowConfirmation(
+                std::string(question), true, session_, [this] { PlayClick(); },
                 [this] { btnSaveCal->SetColours(ui::kBlueText, ui::kRedText); });
             fldDiskSpace->SetText(QString::number(ConfirmResult));
             if (ConfirmResult == dialogs::kConfirmCancel) return false;
@@ -562,8 +555,8 @@ void EditorWindow::Save() {
             return true;
         };
         const auto tell = [this](std::string_view notice) {
-            dialogs::ShowConfirmation(std::string(notice), false, ConfirmResult, session_.positions,
-                                      [this] { PlayClick(); }, {});
+            ConfirmResult = dialogs::ShowConfirmation(std::string(notice), false, session_,
+                                                      [this] { PlayClick(); }, {});
         };
         matrix_.SaveArrangement(matrix_.Mode(), ask, tell);
     });
@@ -573,7 +566,7 @@ void EditorWindow::Done() {
     if (closing_) return;
     closing_ = true;
     ui::RunClick(
-        *btnCalDone, [this] { PlayClick(); },
+        session_.pointer, *btnCalDone, [this] { PlayClick(); },
         [this] {
             Finish(0);
             session_.cues.OpenClickSound(session_.installation.InstallDir);
@@ -592,7 +585,7 @@ void EditorWindow::mouseMoveEvent(QMouseEvent* event) {
 void OpenEditor(core::Session& session, QWidget* parent) {
     EditorWindow window(session, parent);
     window.OpenEditor();
-    ui::ShowModal(window, session.positions[int(core::WindowId::EditorWindow)]);
+    ui::ShowModal(window, session, core::WindowId::EditorWindow);
 }
 
 } // namespace editor

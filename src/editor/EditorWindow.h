@@ -15,7 +15,7 @@
 #include "core/SoundPlayer.h"
 #include "dialogs/SearchTarget.h"
 #include "editor/SetNameDialog.h"
-#include "saver/ThumbnailCache.h"
+#include "ui/ThumbnailCache.h"
 #include "ui/Dialog.h"
 #include "ui/HoverHints.h"
 #include "ui/ImageBox.h"
@@ -113,6 +113,7 @@ private:
     void ShowHint(const QString& text, const QColor& colour);
     void Click(ui::LabelButton& button, const std::function<void()>& action);
     void PlayClick();
+    void Pointer(platform::PointerShape shape);
 
     // The drag of a cell or strip image, and the drops on them.
     void BeginDrag(ui::ImageBox& box);
@@ -134,7 +135,7 @@ private:
 
     core::Session& session_;
     core::Matrix matrix_;
-    saver::ThumbnailCache pictures_;
+    ui::ThumbnailCache pictures_;
     std::array<QWidget*, core::kMatrixCells> cellBorder_{};
     std::array<std::string, core::kMatrixCells> shownCell_;
     std::array<std::string, core::kStripImages> shownStrip_;
@@ -144,10 +145,6 @@ private:
     quint64 dragPressTime_ = 0;
     bool closing_ = false;
 };
-
-// The program-wide double-click flag: on from a first click until the second
-// one or the end of the double-click time.
-bool DoubleClickFlag();
 
 // The setup panel's Edit Photos: fills the editor and shows it modally at
 // its centred position; returns when Return has closed it.

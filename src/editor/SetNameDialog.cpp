@@ -182,7 +182,7 @@ void SetNameDialog::Close(const core::SetStored& stored) {
 
 void SetNameDialog::Ok() {
     ui::RunClick(
-        *btnOK, [this] { session_.cues.PlayClick(); },
+        session_.pointer, *btnOK, [this] { session_.cues.PlayClick(); },
         [this] {
             const std::string name = TypedName();
             if (!name.empty()) CheckSetName(name);
@@ -191,22 +191,22 @@ void SetNameDialog::Ok() {
 
 void SetNameDialog::Cancel() {
     ui::RunClick(
-        *btnCancel, [this] { session_.cues.PlayClick(); }, [this] { Finish(); });
+        session_.pointer, *btnCancel, [this] { session_.cues.PlayClick(); }, [this] { Finish(); });
 }
 
 void SetNameDialog::AlertOk() {
-    ui::RunClick(*btnAlertOK, nullptr, [this] { ShowNameEntry(); });
+    ui::RunClick(session_.pointer, *btnAlertOK, nullptr, [this] { ShowNameEntry(); });
 }
 
 void SetNameDialog::PresetMaxOk() {
-    ui::RunClick(*btnPresetMaxOK, nullptr, [this] {
+    ui::RunClick(session_.pointer, *btnPresetMaxOK, nullptr, [this] {
         btnPresetMaxOK->hide();
         Finish();
     });
 }
 
 void SetNameDialog::Replace() {
-    ui::RunClick(*btnRep, nullptr, [this] {
+    ui::RunClick(session_.pointer, *btnRep, nullptr, [this] {
         const std::string name = TypedName();
         ShowNameEntry();
         ReplaceSet(name);
@@ -214,7 +214,7 @@ void SetNameDialog::Replace() {
 }
 
 void SetNameDialog::RepCancel() {
-    ui::RunClick(*btnRepCancel, nullptr, [this] { ShowNameEntry(); });
+    ui::RunClick(session_.pointer, *btnRepCancel, nullptr, [this] { ShowNameEntry(); });
 }
 
 void SetNameDialog::keyPressEvent(QKeyEvent* event) {
@@ -234,7 +234,7 @@ void SetNameDialog::keyPressEvent(QKeyEvent* event) {
 void AskSetName(core::Session& session, SetListView& setList, QWidget* parent) {
     SetNameDialog window(session, setList, parent);
     if (session.sets.size() >= core::kMaxSets) window.ShowLimitAlert();
-    ui::ShowModal(window, session.positions[int(core::WindowId::SetNameDialog)]);
+    ui::ShowModal(window, session, core::WindowId::SetNameDialog);
 }
 
 } // namespace editor

@@ -51,7 +51,7 @@ void SinglePhotoView::keyPressEvent(QKeyEvent* event) {
 void ShowSinglePhoto(core::Session& session, int photoNumber, QWidget* parent) {
     SinglePhotoView window(session, parent);
     window.ShowPhoto(photoNumber);
-    ui::ShowModal(window, session.positions[int(core::WindowId::SinglePhotoView)]);
+    ui::ShowModal(window, session, core::WindowId::SinglePhotoView);
 }
 
 } // namespace editor

@@ -1,14 +1,15 @@
 #pragma once
 // The screen pointer over the program's windows: its shape, and the hiding of
-// the saver.
+// the saver. The state is the run's (AppState::pointer); these apply it to the
+// screen.
+#include "core/AppState.h"
+
 namespace platform {
 
-enum class PointerShape { Default = 0, Hourglass = 11 };
+using core::PointerShape;
 
-void SetScreenPointer(PointerShape shape);
-PointerShape ScreenPointer();
-void HidePointer();
-void ShowPointer();
-bool PointerHidden();
+void SetScreenPointer(core::PointerState& pointer, PointerShape shape);
+void HidePointer(core::PointerState& pointer);
+void ShowPointer(core::PointerState& pointer);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 #include "saver/Backdrop.h"
 
-#include "saver/SaverLook.h"
+#include "saver/ShowSaver.h"
 
 namespace saver {
 
@@ -13,8 +13,8 @@ Backdrop::Backdrop(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void Backdrop::ShowBackdrop() {
-    ShowSaverWindow(*this);
+void Backdrop::ShowBackdrop(const core::AppState& state) {
+    ShowSaverWindow(state, *this);
 }
 
 } // namespace saver

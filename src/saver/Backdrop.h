@@ -2,6 +2,8 @@
 // The black backdrop behind the calendar and the thumbnail windows: a
 // borderless black window over the whole screen that handles no input. The
 // saver's covers of the other monitors are backdrops too.
+#include "core/AppState.h"
+
 #include <QWidget>
 
 namespace saver {
@@ -12,7 +14,7 @@ public:
     explicit Backdrop(QWidget* parent = nullptr);
     // Shows the backdrop over the screens (or inside XScreenSaver's window)
     // without waiting.
-    void ShowBackdrop();
+    void ShowBackdrop(const core::AppState& state);
 };
 
 } // namespace saver

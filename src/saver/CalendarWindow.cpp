@@ -2,7 +2,8 @@
 
 #include "dialogs/SearchDialog.h"
 #include "platform/EndProgram.h"
-#include "saver/SaverLook.h"
+#include "saver/BackgroundColour.h"
+#include "saver/ShowSaver.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -167,7 +168,7 @@ void CalendarWindow::SetBackgroundColour(const QColor& colour) {
 
 void CalendarWindow::Click(ui::LabelButton& button, const std::function<void()>& action) {
     ui::RunClick(
-        button, [this] { session_.cues.PlayClick(); }, action);
+        session_.pointer, button, [this] { session_.cues.PlayClick(); }, action);
 }
 
 void CalendarWindow::Next() {
@@ -224,13 +225,13 @@ namespace {
 void Open(core::Session& session, core::MonthYear shown, const std::string& photo,
           QWidget* parent) {
     CalendarWindow window(session, parent);
-    KeepInsideBackdrop(window);
+    KeepInsideBackdrop(session, window);
     if (session.settings.BackgroundsOn == 1) {
         ApplyBackgroundColour(session.settings, core::ColouredWindow::Calendar,
                               [&window](const QColor& c) { window.SetBackgroundColour(c); });
     }
     window.ShowFirstMonth(shown, photo);
-    ui::ShowModal(window, session.positions[int(core::WindowId::CalendarWindow)]);
+    ui::ShowModal(window, session, core::WindowId::CalendarWindow);
 }
 
 core::MonthYear CurrentMonth(const core::Session& session) {

@@ -9,8 +9,8 @@
 
 namespace saver {
 
-ExitOnInput::ExitOnInput(core::ExitRule& rule, QWidget* photo, QObject* parent)
-    : QObject(parent), rule_(rule), photo_(photo) {}
+ExitOnInput::ExitOnInput(core::AppState& state, QWidget* photo, QObject* parent)
+    : QObject(parent), state_(state), photo_(photo) {}
 
 void ExitOnInput::Watch(QWidget* window) {
     windows_.append(window);
@@ -46,7 +46,7 @@ bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* window = WatchedWindowOf(widget);
         if (!window) return false;
         const QPointF at = widget->mapTo(window, static_cast<QMouseEvent*>(event)->position());
-        if (rule_.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel)) EndSaver();
+        if (state_.exitRule.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel)) EndSaver();
         return true;
     }
     default:
@@ -58,7 +58,7 @@ void ExitOnInput::EndSaver() {
     if (ended_) return;
     ended_ = true;
     if (photo_) photo_->hide();
-    platform::ShowPointer();
+    platform::ShowPointer(state_.pointer);
     platform::EndProgram(0);
 }
 

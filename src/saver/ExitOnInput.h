@@ -4,7 +4,7 @@
 // (after the first report, which only records the position) ends the saver.
 // Watching a window covers its child controls too: their clicks end the
 // saver, and movement over them counts in the window's coordinates.
-#include "core/ExitRule.h"
+#include "core/AppState.h"
 
 #include <QList>
 #include <QObject>
@@ -16,9 +16,9 @@ namespace saver {
 class ExitOnInput : public QObject {
     Q_OBJECT
 public:
-    // rule: the process-wide mouse record. photo: the photo box that EndSaver
-    // hides first (none for the thumbnail window).
-    ExitOnInput(core::ExitRule& rule, QWidget* photo = nullptr, QObject* parent = nullptr);
+    // state: the run's, for its mouse record and its pointer. photo: the
+    // photo box that EndSaver hides first (none for the thumbnail window).
+    explicit ExitOnInput(core::AppState& state, QWidget* photo = nullptr, QObject* parent = nullptr);
 
     void SetPhoto(QWidget* photo) { photo_ = photo; }
     // Applies the rule to window and to every child it holds now. Movement
@@ -36,7 +36,7 @@ protected:
 private:
     const QWidget* WatchedWindowOf(const QWidget* widget) const;
 
-    core::ExitRule& rule_;
+    core::AppState& state_;
     QPointer<QWidget> photo_;
     QList<QPointer<QWidget>> windows_;
     bool ended_ = false;

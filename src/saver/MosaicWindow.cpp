@@ -2,7 +2,8 @@
 
 #include "core/HostPath.h"
 #include "core/Installation.h"
-#include "saver/SaverLook.h"
+#include "saver/BackgroundColour.h"
+#include "saver/ShowSaver.h"
 #include "saver/Backdrop.h"
 #include "ui/Picture.h"
 #include "ui/Twips.h"
@@ -29,7 +30,7 @@ constexpr int kGenerationMs = 500;
 MosaicWindow::MosaicWindow(core::Session& session, QWidget* parent)
     : ui::FixedDialog(core::DesignedSize(core::WindowId::MosaicWindow), ui::WindowFrame::Borderless,
                       parent),
-      session_(session), thumbnails_(ui::PixelSize(kCellSize)), exit_(session.exitRule) {
+      session_(session), thumbnails_(ui::PixelSize(kCellSize)), exit_(session) {
     setAutoFillBackground(true);
     SetBackgroundColour(Qt::black);
 
@@ -148,14 +149,14 @@ void MosaicWindow::SetUpBackground() {
 
 void StartThumbnailPattern(core::Session& session) {
     Backdrop backdrop;
-    backdrop.ShowBackdrop();
+    backdrop.ShowBackdrop(session);
     // A child of the backdrop, so that it stays in front of it.
     MosaicWindow window(session, &backdrop);
-    KeepInsideBackdrop(window);
+    KeepInsideBackdrop(session, window);
     window.SowPattern();
     window.timerGeneration->start();
     window.SetUpBackground();
-    ui::ShowModal(window, session.positions[int(core::WindowId::MosaicWindow)]);
+    ui::ShowModal(window, session, core::WindowId::MosaicWindow);
 }
 
 } // namespace saver

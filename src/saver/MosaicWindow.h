@@ -8,7 +8,7 @@
 #include "core/Life.h"
 #include "core/Session.h"
 #include "saver/ExitOnInput.h"
-#include "saver/ThumbnailCache.h"
+#include "ui/ThumbnailCache.h"
 #include "saver/TileLayer.h"
 #include "ui/Dialog.h"
 #include "ui/ImageBox.h"
@@ -38,7 +38,7 @@ public:
 
     // The cell states: 0 dead, k alive with thumbnail k of tnList.
     const core::LifeCells& States() const { return states_; }
-    ThumbnailCache& Thumbnails() { return thumbnails_; }
+    ui::ThumbnailCache& Thumbnails() { return thumbnails_; }
     QColor BackgroundColour() const { return background_; }
 
     std::array<ui::ImageBox*, core::kLifeCells> Cell{};
@@ -58,7 +58,7 @@ private:
 
     core::Session& session_;
     core::LifeCells states_{};
-    ThumbnailCache thumbnails_;
+    ui::ThumbnailCache thumbnails_;
     QColor background_ = Qt::black;
     std::array<QImage, core::kLifeCells> cellBackgrounds_;
     ExitOnInput exit_;

@@ -2,7 +2,10 @@
 
 #include "core/Installation.h"
 #include "platform/Pointer.h"
-#include "saver/SaverLook.h"
+#include "saver/BackgroundColour.h"
+#include "saver/DevicePixels.h"
+#include "saver/SaverArea.h"
+#include "saver/ShowSaver.h"
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
@@ -23,7 +26,7 @@ constexpr std::size_t kMostWaitingStars = 4096;
 } // namespace
 
 SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
-    : QWidget(parent), session_(session), exit_(session.exitRule) {
+    : QWidget(parent), session_(session), exit_(session) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Tessera");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,14 +67,14 @@ core::TwipsSize SaverWindow::WindowTwips() const {
 
 void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
-    for (QWidget* cover : ShowSaverWindow(*this)) exit_.Watch(cover);
+    for (QWidget* cover : ShowSaverWindow(session_, *this)) exit_.Watch(cover);
     if (testAttribute(Qt::WA_DontShowOnScreen))
         MakeSurface();
     else if (!floatingMode || !DrawOnServer())
         GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
     // Inside XScreenSaver's window the keyboard is XScreenSaver's.
-    if (!InsideHostWindow()) grabKeyboard();
+    if (!InsideHostWindow(session_)) grabKeyboard();
 }
 
 bool SaverWindow::DrawOnServer() {
@@ -123,7 +126,7 @@ void SaverWindow::resizeEvent(QResizeEvent*) {
 }
 
 void SaverWindow::StartCentred() {
-    platform::HidePointer();
+    platform::HidePointer(session_.pointer);
     PhotoIndex = 0;
     IMGPhoto->SetFill(true);
     ShowFullScreen(false);
@@ -134,7 +137,7 @@ void SaverWindow::StartCentred() {
 }
 
 void SaverWindow::StartFloating() {
-    platform::HidePointer();
+    platform::HidePointer(session_.pointer);
     PhotoIndex = 0;
     floating.left = 1;
     floating.top = 1;

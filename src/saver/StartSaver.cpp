@@ -5,7 +5,9 @@
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
 #include "platform/Pointer.h"
-#include "saver/SaverLook.h"
+#include "saver/ImageThreads.h"
+#include "saver/SaverArea.h"
+#include "saver/ShowSaver.h"
 #include "saver/MosaicWindow.h"
 #include "saver/CalendarWindow.h"
 #include "saver/Backdrop.h"
@@ -13,7 +15,6 @@
 #include "ui/Twips.h"
 
 #include <QCoreApplication>
-#include <QWindow>
 #include <cstdio>
 
 namespace saver {
@@ -25,7 +26,7 @@ void StartCalendar(core::Session& session) {
     const core::Date today = session.clock.Today();
     const int entry = core::CalendarEntryFor(session.calendar, today.month, today.year);
     Backdrop backdrop;
-    backdrop.ShowBackdrop();
+    backdrop.ShowBackdrop(session);
     OpenCalendar(session, entry, 1, &backdrop);
     backdrop.close();
 }
@@ -33,17 +34,17 @@ void StartCalendar(core::Session& session) {
 // XScreenSaver's window, when it names one: the saver draws inside it and
 // follows its size; the end of the window ends the saver. False, with the
 // reason on stderr, for a window that is not there.
-bool FindHost() {
+bool FindHost(core::Session& session) {
     const platform::HostLookup lookup = platform::FindHostWindow();
     if (!lookup.error.empty()) {
         std::fprintf(stderr, "tessera: %s\n", lookup.error.c_str());
         return false;
     }
     if (!lookup.host) return true;
-    QWindow* host = QWindow::fromWinId(lookup.host->id);
-    UseHostWindow(host, lookup.host->size);
+    session.host = {lookup.host->id, lookup.host->size.width(), lookup.host->size.height()};
     auto* watch = new platform::HostWindowWatch(lookup.host->id, QCoreApplication::instance());
-    QObject::connect(watch, &platform::HostWindowWatch::Resized, &ResizeHostWindow);
+    QObject::connect(watch, &platform::HostWindowWatch::Resized,
+                     [&session](QSize size) { ResizeHostWindow(session, size); });
     QObject::connect(watch, &platform::HostWindowWatch::Gone, [] { platform::EndProgram(0); });
     return true;
 }
@@ -51,7 +52,7 @@ bool FindHost() {
 } // namespace
 
 SaverWindow* StartSaver(core::Session& session) {
-    if (!FindHost()) {
+    if (!FindHost(session)) {
         platform::EndProgram(1);
         return nullptr;
     }
@@ -68,9 +69,9 @@ SaverWindow* StartSaverInArea(core::Session& session) {
     // the end goes through the same door as every other end.
     platform::EndOnTerminationSignals();
     KeepImageWorkOnOneThread();
-    if (InsideHostWindow()) {
+    if (InsideHostWindow(session)) {
         // The windows centre in the host's area, not on the screen.
-        const QSize area = SaverAreaSize();
+        const QSize area = SaverAreaSize(session);
         session.positions =
             core::ComputeCentredPositions(ui::Twips(area.width()), ui::Twips(area.height()));
     }
@@ -79,7 +80,7 @@ SaverWindow* StartSaverInArea(core::Session& session) {
         StartCalendar(session);
         return nullptr;
     case core::Thumbnails:
-        platform::HidePointer();
+        platform::HidePointer(session.pointer);
         StartThumbnailPattern(session);
         return nullptr;
     default:

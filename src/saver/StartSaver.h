@@ -18,8 +18,8 @@ class SaverWindow;
 // line on stderr. From here SIGTERM, SIGINT and SIGHUP end the program.
 SaverWindow* StartSaver(core::Session& session);
 
-// The same in the area set up already (the screens, or the host window of
-// UseHostWindow), without looking at XSCREENSAVER_WINDOW.
+// The same in the area set up already (the screens, or the session's host
+// window), without looking at XSCREENSAVER_WINDOW.
 SaverWindow* StartSaverInArea(core::Session& session);
 
 } // namespace saver

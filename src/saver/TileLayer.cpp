@@ -1,6 +1,6 @@
 #include "saver/TileLayer.h"
 
-#include "saver/SaverLook.h"
+#include "saver/DevicePixels.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -126,7 +126,7 @@ void InfoWindow::TurnTo(int page) {
 void InfoWindow::Click(ui::LabelButton* button) {
     if (!button->isEnabled()) return;
     ui::RunClick(
-        *button, [this] { session_.cues.PlayClick(); },
+        session_.pointer, *button, [this] { session_.cues.PlayClick(); },
         [this, button] {
             if (button == btnBack) TurnTo(page_ - 1);
             if (button == btnNext) TurnTo(page_ + 1);
@@ -158,7 +158,7 @@ void ShowPromo(core::Session& session, int page, bool loadPictures, QWidget* par
     InfoWindow window(session, parent);
     if (loadPictures) window.LoadPictures();
     window.TurnTo(page);
-    ui::ShowModal(window, session.positions[int(core::WindowId::InfoWindow)]);
+    ui::ShowModal(window, session, core::WindowId::InfoWindow);
 }
 
 } // namespace setup

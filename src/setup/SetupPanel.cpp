@@ -233,20 +233,20 @@ void SetupPanel::Connect() {
     const auto playClick = [this] { session_.cues.PlayClick(); };
     const auto playFromHere = [this] { session_.cues.PlayClickFromHere(); };
     connect(btnChooseTile, &ui::LabelButton::Clicked, this, [this, playClick] {
-        ui::RunClick(*btnChooseTile, playClick, [this] { frameTiles->OpenTileChooser(); });
+        ui::RunClick(session_.pointer, *btnChooseTile, playClick, [this] { frameTiles->OpenTileChooser(); });
     });
     connect(btnEdit, &ui::LabelButton::Clicked, this, [this] {
-        ui::RunClick(*btnEdit, nullptr, [this] {
+        ui::RunClick(session_.pointer, *btnEdit, nullptr, [this] {
             if (editPhotos) editPhotos();
         });
     });
     connect(btnImport, &ui::LabelButton::Clicked, this, [this, playFromHere] {
-        ui::RunClick(*btnImport, playFromHere, [this] { ShowInformation(kImportPage, false); });
+        ui::RunClick(session_.pointer, *btnImport, playFromHere, [this] { ShowInformation(kImportPage, false); });
     });
     connect(btnInfo, &ui::LabelButton::Clicked, this, [this, playFromHere] {
         // This one sounds before it looks pressed.
         playFromHere();
-        ui::RunClick(*btnInfo, nullptr, [this] { ShowInformation(kFirstPage, true); });
+        ui::RunClick(session_.pointer, *btnInfo, nullptr, [this] { ShowInformation(kFirstPage, true); });
     });
     connect(btnOK, &ui::LabelButton::Clicked, this, &SetupPanel::Ok);
     connect(btnCancel, &ui::LabelButton::Clicked, this, &SetupPanel::Cancel);
@@ -368,7 +368,7 @@ void SetupPanel::Ok() {
     if (ending_) return;
     ending_ = true;
     ui::RunClick(
-        *btnOK, [this] { session_.cues.PlayClickFromHere(); },
+        session_.pointer, *btnOK, [this] { session_.cues.PlayClickFromHere(); },
         [this] {
             const bool saved = core::WriteSettings(session_.programDir, session_.settings);
             editor::RestoreEditorCursor();
@@ -385,7 +385,7 @@ void SetupPanel::Cancel() {
     if (ending_) return;
     ending_ = true;
     ui::RunClick(
-        *btnCancel, [this] { session_.cues.PlayClickFromHere(); },
+        session_.pointer, *btnCancel, [this] { session_.cues.PlayClickFromHere(); },
         [this] {
             editor::RestoreEditorCursor();
             platform::EndProgram(0);
@@ -398,7 +398,7 @@ int RunSetupPanel(core::Session& session) {
     panel.FillSetupPanel();
     panel.editPhotos = [&session, &panel] { editor::OpenEditor(session, &panel); };
     editor::BuildEditorCursor();
-    ui::ShowModal(panel, session.positions[int(core::WindowId::SetupPanel)]);
+    ui::ShowModal(panel, session, core::WindowId::SetupPanel);
     editor::RestoreEditorCursor();
     return panel.result();
 }

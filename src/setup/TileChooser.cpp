@@ -119,7 +119,7 @@ void TileChooser::OpenTileChooser() {
 }
 
 void TileChooser::PickTile(int i) {
-    platform::SetScreenPointer(platform::PointerShape::Hourglass);
+    platform::SetScreenPointer(session_.pointer, platform::PointerShape::Hourglass);
     tile[i]->SetSunk(true);
     tile[i]->repaint();
     session_.cues.PlayClick();
@@ -129,7 +129,7 @@ void TileChooser::PickTile(int i) {
     hide();
     for (int c = 0; c < kColumns; ++c) tile[c]->ReleasePicture();
     tile[i]->SetSunk(false);
-    platform::SetScreenPointer(platform::PointerShape::Default);
+    platform::SetScreenPointer(session_.pointer, platform::PointerShape::Default);
 }
 
 } // namespace setup

@@ -26,9 +26,10 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
     if (!finishing_) event->ignore();
 }
 
-int ShowModal(QDialog& window, core::TwipsPoint position, platform::PointerShape pointer) {
-    window.move(PixelPoint(position));
-    platform::SetScreenPointer(pointer);
+int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
+              platform::PointerShape pointer) {
+    window.move(PixelPoint(state.positions[int(id)]));
+    platform::SetScreenPointer(state.pointer, pointer);
     return window.exec();
 }
 

@@ -2,7 +2,7 @@
 // A window of the design's fixed size (its client area) without a control box:
 // the window manager cannot close it and Escape does not reject it; only the
 // window's own answers close it. It has a title bar, or no frame at all.
-#include "core/Positions.h"
+#include "core/AppState.h"
 #include "platform/Pointer.h"
 
 #include <QDialog>
@@ -28,10 +28,11 @@ private:
     bool finishing_ = false;
 };
 
-// Shows a window modally at its centred position: the pointer takes the given
-// shape (the normal arrow unless a window says otherwise) just before. Tests
-// answer such a window by queueing their input first with a zero-time timer.
-int ShowModal(QDialog& window, core::TwipsPoint position,
+// Shows a window modally at the centred position of its kind: the pointer
+// takes the given shape (the normal arrow unless a window says otherwise)
+// just before. Tests answer such a window by queueing their input first with
+// a zero-time timer.
+int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
               platform::PointerShape pointer = platform::PointerShape::Default);
 
 } // namespace ui

@@ -55,16 +55,16 @@ void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
     if (click && isEnabled()) emit Clicked();
 }
 
-void RunClick(LabelButton& button, const std::function<void()>& playClick,
-              const std::function<void()>& action) {
+void RunClick(core::PointerState& pointer, LabelButton& button,
+              const std::function<void()>& playClick, const std::function<void()>& action) {
     QPointer<LabelButton> guard(&button);
-    platform::SetScreenPointer(platform::PointerShape::Hourglass);
+    platform::SetScreenPointer(pointer, platform::PointerShape::Hourglass);
     button.SetPressedLook(true);
     button.repaint();
     if (playClick) playClick();
     if (action) action();
     if (guard) guard->SetPressedLook(false);
-    platform::SetScreenPointer(platform::PointerShape::Default);
+    platform::SetScreenPointer(pointer, platform::PointerShape::Default);
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 // look: raised, blue text unless the button is given other colours; pressed
 // look (while its action runs): sunk, red text unless given another;
 // disabled: grey text, clicks ignored.
+#include "core/AppState.h"
 #include "ui/Look.h"
 
 #include <QColor>
@@ -44,7 +45,7 @@ private:
 // The standard click: hourglass pointer; pressed look, repainted at once; the
 // click cue; the action; resting look; normal pointer. The button may be gone
 // after the action (its window closed), which is handled.
-void RunClick(LabelButton& button, const std::function<void()>& playClick,
-              const std::function<void()>& action);
+void RunClick(core::PointerState& pointer, LabelButton& button,
+              const std::function<void()>& playClick, const std::function<void()>& action);
 
 } // namespace ui

@@ -13,12 +13,17 @@ namespace {
 
 using dialogs::ConfirmWindow;
 
-core::CentredPositions Positions() {
-    return core::ComputeCentredPositions(9600, 7200);
+// The run's records as the windows need them: the centred positions of a
+// 640 x 480 screen, and the pointer.
+core::AppState State() {
+    core::AppState state;
+    state.positions = core::ComputeCentredPositions(9600, 7200);
+    return state;
 }
 
 TEST(MessageWindow, EnterClosesEscapeDoesNotAndTheHourglassStays) {
     TestApp();
+    core::AppState state = State();
     bool stillOpenAfterEscape = false;
     WhenModalOpens([&](QWidget* window) {
         ASSERT_NE(window, nullptr);
@@ -26,14 +31,15 @@ TEST(MessageWindow, EnterClosesEscapeDoesNotAndTheHourglassStays) {
         stillOpenAfterEscape = window->isVisible();
         QTest::keyClick(window, Qt::Key_Return);
     });
-    dialogs::ShowMessage("Please Use The CDROM to Install Some Photos.", Positions());
+    dialogs::ShowMessage("Please Use The CDROM to Install Some Photos.", state);
     EXPECT_TRUE(stillOpenAfterEscape);
-    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Hourglass);
-    platform::SetScreenPointer(platform::PointerShape::Default);
+    EXPECT_EQ(state.pointer.shape, platform::PointerShape::Hourglass);
+    platform::SetScreenPointer(state.pointer, platform::PointerShape::Default);
 }
 
 TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
     TestApp();
+    core::AppState state = State();
     QString caption;
     QPoint place;
     WhenModalOpens([&](QWidget* window) {
@@ -45,10 +51,10 @@ TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
         QTest::mouseClick(message->btnOK, Qt::LeftButton);
     });
     dialogs::ShowMessage("Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.",
-                         Positions());
+                         state);
     EXPECT_EQ(caption, "Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.");
     EXPECT_EQ(place, QPoint(142, 195)); // 2130, 2925 twips
-    platform::SetScreenPointer(platform::PointerShape::Default);
+    platform::SetScreenPointer(state.pointer, platform::PointerShape::Default);
 }
 
 struct ConfirmCase {
@@ -59,8 +65,9 @@ struct ConfirmCase {
     bool cancelled;
 };
 
-TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
+TEST(ConfirmationWindow, ReturnsTheAnswer) {
     TestApp();
+    core::AppState state = State();
     const ConfirmCase cases[] = {
         {"question, Enter", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Return); }, 200,
          false},
@@ -77,7 +84,6 @@ TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
     };
     for (const ConfirmCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::int16_t confirmResult = 0;
         int clicks = 0;
         bool cancelled = false;
         bool cancelShown = false;
@@ -89,14 +95,14 @@ TEST(ConfirmationWindow, AnswersLeaveConfirmResult) {
             EXPECT_TRUE(confirm->isVisible());
             c.answer(confirm);
         });
-        dialogs::ShowConfirmation(
-            "Change the Arrangement of Photos for the Calendar?", c.question, confirmResult,
-            Positions(), [&] { ++clicks; }, [&] { cancelled = true; });
-        EXPECT_EQ(confirmResult, c.result);
+        const std::int16_t answer = dialogs::ShowConfirmation(
+            "Change the Arrangement of Photos for the Calendar?", c.question, state,
+            [&] { ++clicks; }, [&] { cancelled = true; });
+        EXPECT_EQ(answer, c.result);
         EXPECT_EQ(clicks, 1);
         EXPECT_EQ(cancelled, c.cancelled);
         EXPECT_EQ(cancelShown, c.question);
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(state.pointer.shape, platform::PointerShape::Default);
     }
 }
 

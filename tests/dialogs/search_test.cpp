@@ -56,7 +56,7 @@ protected:
         session.saver.resize(15);
         session.positions = core::ComputeCentredPositions(9600, 7200);
     }
-    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     // A dialog outside the modal loop, for the spin rules.
     SearchDialog& Dialog() {
@@ -206,7 +206,7 @@ TEST_F(SearchTest, MonthPanelOkFillsTheEditorsCalendarPage) {
         EXPECT_TRUE(w.frameSearchCal->isVisible());
         EXPECT_FALSE(w.frameSearchSaver->isVisible());
         EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::SearchDialog)]));
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
         SpinUp(w.spinMonth);
         SpinUp(w.spinYear);
         clicks = HeardDuring([&] { Click(w.btnDoSearch); });
@@ -217,7 +217,7 @@ TEST_F(SearchTest, MonthPanelOkFillsTheEditorsCalendarPage) {
     EXPECT_TRUE(calls.saverPages.empty());
     EXPECT_TRUE(calls.months.empty());
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+    EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
 }
 
 TEST_F(SearchTest, MonthPanelOkFromTheCalendarShowsTheMonthThereOnly) {
@@ -271,7 +271,7 @@ TEST_F(SearchTest, CancelOfEitherPanelChangesNothing) {
         EXPECT_TRUE(calls.calendarPages.empty()) << c.what;
         EXPECT_TRUE(calls.saverPages.empty()) << c.what;
         EXPECT_EQ(clicks, 1) << c.what;
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default) << c.what;
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default) << c.what;
     }
 }
 

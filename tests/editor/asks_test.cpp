@@ -54,7 +54,7 @@ protected:
         session.positions = core::ComputeCentredPositions(9600, 7200);
         cues.OpenClickSound(install);
     }
-    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     std::string Inst() const { return dir.path().toStdString() + "/"; }
     QByteArray File(const QString& name) const {

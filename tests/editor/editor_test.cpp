@@ -57,7 +57,7 @@ protected:
     void TearDown() override {
         delete window;
         editor::RestoreFrameCursor();
-        platform::SetScreenPointer(platform::PointerShape::Default);
+        platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
     }
 
     std::string Dir() const { return dir.path().toStdString() + "/"; }
@@ -102,8 +102,8 @@ protected:
         QApplication::sendEvent(target, &drop);
     }
     static void Click(ui::ImageBox* box) { Drop(box, box); }
-    static bool WaitForFirstClickToEnd() {
-        return QTest::qWaitFor([] { return !editor::DoubleClickFlag(); }, 3000);
+    bool WaitForFirstClickToEnd() {
+        return QTest::qWaitFor([this] { return !session.doubleClickFlag; }, 3000);
     }
     int Heard(const std::string& cue) const {
         return int(std::count(heard.begin(), heard.end(), cue));
@@ -279,7 +279,7 @@ TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
     Click(w.btnCal[1]);
     EXPECT_EQ(w.btnCal[1]->BorderColour(), QColor(255, 0, 0));
     EXPECT_TRUE(w.btnItemRem->isEnabled());
-    EXPECT_TRUE(editor::DoubleClickFlag());
+    EXPECT_TRUE(session.doubleClickFlag);
     EXPECT_TRUE(w.timerMouse->isActive());
     EXPECT_EQ(Heard("click"), 1);
     ASSERT_TRUE(WaitForFirstClickToEnd());
@@ -306,7 +306,7 @@ TEST_F(EditorTest, ClicksApartSelectAndUnselectAndTwoQuickOnesPreview) {
     Click(w.btnCal[2]);
     Click(w.btnCal[2]);
     EXPECT_EQ(previewed, 1);
-    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_FALSE(session.doubleClickFlag);
     EXPECT_FALSE(w.timerMouse->isActive());
     EXPECT_EQ(w.btnCal[2]->BorderColour(), QColor(255, 0, 0));
     EXPECT_EQ(Heard("click"), 4);
@@ -337,7 +337,7 @@ TEST_F(EditorTest, EmptyCellsNeitherClickNorDrop) {
     SaverOf(2);
     EditorWindow& w = Window();
     Click(w.btnCal[6]);
-    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_FALSE(session.doubleClickFlag);
     EXPECT_EQ(w.btnCal[6]->BorderColour(), QColor(0, 0, 255));
     Drop(w.btnCal[6], w.btnCal[0]);
     EXPECT_EQ(session.saver.size(), 2u);
@@ -364,16 +364,16 @@ TEST_F(EditorTest, AStripPhotoDroppedOnACellSoundsAndFillsIt) {
     Drop(w.btnMList[0], w.btnMList[1]);
     EXPECT_EQ(session.saver.size(), 4u);
     EXPECT_EQ(Heard("drop"), 1);
-    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_FALSE(session.doubleClickFlag);
 }
 
 TEST_F(EditorTest, AFirstClickDoesNotOutliveItsWindow) {
     SaverOf(2);
     Click(Window().btnCal[0]);
-    EXPECT_TRUE(editor::DoubleClickFlag());
+    EXPECT_TRUE(session.doubleClickFlag);
     delete window;
     window = nullptr;
-    EXPECT_FALSE(editor::DoubleClickFlag());
+    EXPECT_FALSE(session.doubleClickFlag);
     EditorWindow& w = Window();
     Click(w.btnCal[0]);
     EXPECT_EQ(w.btnCal[0]->BorderColour(), QColor(255, 0, 0));

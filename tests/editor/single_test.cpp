@@ -52,7 +52,7 @@ protected:
         session.installation.PhotoFiles.push_back(install + "PHOTOS\\p5.bmp");
         session.positions = core::ComputeCentredPositions(9600, 7200);
     }
-    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     SinglePhotoView& View(int photoNumber) {
         window = std::make_unique<SinglePhotoView>(session);
@@ -157,7 +157,7 @@ TEST_F(SingleTest, OpensCentredAndShowsTheSecondPhotoWhenOpenedTwice) {
     WhenOpen([&](SinglePhotoView& w) {
         first = w.thePict->Frame().pixelColor(140, 210);
         place = w.pos();
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
         QTest::keyClick(&w, Qt::Key_Return);
     });
     editor::ShowSinglePhoto(session, 1);

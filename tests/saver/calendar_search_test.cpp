@@ -55,7 +55,7 @@ protected:
         window->ShowFirstMonth({2, 2024}, session.installation.PhotoFiles[0]);
         window->show();
     }
-    void TearDown() override { platform::SetScreenPointer(platform::PointerShape::Default); }
+    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     static QColor Colour(int i) { return QColor(QColor::fromHsv(i * 100, 255, 255).rgb()); }
     QColor PhotoShown() {
@@ -98,7 +98,7 @@ TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheW
         EXPECT_TRUE(w.frameSearchCal->isVisible());
         EXPECT_FALSE(w.frameSearchSaver->isVisible());
         EXPECT_EQ(w.pos(), ui::PixelPoint(session.positions[int(core::WindowId::SearchDialog)]));
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
         SpinUp(w.spinMonth);
         SpinUp(w.spinMonth);
         Click(w.btnDoSearch);

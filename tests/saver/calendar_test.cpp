@@ -152,7 +152,7 @@ TEST_F(CalendarTest, LayoutOfTheWindow) {
 TEST_F(CalendarTest, FromTheSaverTheCurrentMonthWithTheEntrysPhoto) {
     session.ConfigMode = 0;
     session.calendar = {Entry(2023, 2, 1), Entry(2024, 2, 2)};
-    WhileOpen([](CalendarWindow& w) {
+    WhileOpen([this](CalendarWindow& w) {
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_EQ(w.Shown(), (core::MonthYear{2, 2024}));
         EXPECT_EQ(w.IMGCalGirl->Effect(), 98);
@@ -166,8 +166,8 @@ TEST_F(CalendarTest, FromTheSaverTheCurrentMonthWithTheEntrysPhoto) {
         EXPECT_TRUE(w.fldCalDay[32]->isVisible());
         EXPECT_FALSE(w.fldCalDay[33]->isVisible());
         EXPECT_EQ(w.pos(), ui::PixelPoint({2400, 1500}));
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
-        EXPECT_FALSE(platform::PointerHidden());
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
+        EXPECT_FALSE(session.pointer.hidden);
     });
     saver::OpenCalendar(session, 2, 1);
     EXPECT_EQ(checks, 1);
@@ -185,7 +185,7 @@ TEST_F(CalendarTest, WithoutAnEntryARandomPhoto) {
     };
     for (const auto& c : cases) {
         session.calendar = c.calendar;
-        WhileOpen([](CalendarWindow& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
+        WhileOpen([this](CalendarWindow& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
         saver::OpenCalendar(session, c.item, 1);
     }
     EXPECT_EQ(checks, 4);
@@ -194,12 +194,12 @@ TEST_F(CalendarTest, WithoutAnEntryARandomPhoto) {
 TEST_F(CalendarTest, StartSaverOpensTheCalendarOverTheBackdrop) {
     session.settings.DisplayMode = core::Calendar;
     session.calendar = {Entry(2024, 3, 1), Entry(2024, 2, 2)};
-    WhileOpen([](CalendarWindow& w) {
+    WhileOpen([this](CalendarWindow& w) {
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_EQ(PhotoShown(w), PhotoColour(2));
         EXPECT_NE(qobject_cast<saver::Backdrop*>(w.parentWidget()), nullptr);
         EXPECT_TRUE(w.parentWidget()->isVisible());
-        EXPECT_FALSE(platform::PointerHidden());
+        EXPECT_FALSE(session.pointer.hidden);
     });
     EXPECT_EQ(saver::StartSaver(session), nullptr);
     EXPECT_EQ(checks, 1);
@@ -297,7 +297,7 @@ TEST_F(CalendarTest, EnterActsAsReturn) {
         } else {
             EXPECT_EQ(endCodes, std::vector<int>{0}) << c.key;
         }
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
     }
 }
 
@@ -318,7 +318,7 @@ TEST_F(CalendarTest, ReturnClosesOnlyTheWindowInConfigurationMode) {
 
 TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
     session.ConfigMode = 0;
-    WhileOpen([](CalendarWindow& w) {
+    WhileOpen([this](CalendarWindow& w) {
         for (Qt::Key key : {Qt::Key_A, Qt::Key_7, Qt::Key_Space, Qt::Key_Escape, Qt::Key_F1,
                             Qt::Key_Left, Qt::Key_Shift, Qt::Key_Tab}) {
             QTest::keyClick(w.focObject, key);
@@ -332,7 +332,7 @@ TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
         EXPECT_EQ(w.focusWidget(), w.focObject);
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(Title(w), "February 2024");
-        EXPECT_FALSE(platform::PointerHidden());
+        EXPECT_FALSE(session.pointer.hidden);
         // The window manager cannot close it either.
         w.close();
         EXPECT_TRUE(w.isVisible());

@@ -2,7 +2,6 @@
 #include "core/Life.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
-#include "saver/ThumbnailCache.h"
 #include "saver/MosaicWindow.h"
 #include "saver/Backdrop.h"
 #include "ui/Picture.h"
@@ -41,7 +40,7 @@ protected:
     }
     void TearDown() override {
         platform::SetEndProgramHandler({});
-        platform::ShowPointer();
+        platform::ShowPointer(state.pointer);
     }
 
     static inline const QColor kTileColour{10, 200, 30};
@@ -368,14 +367,14 @@ TEST_F(MosaicTest, ExitOnInput) {
         SCOPED_TRACE(c.name);
         ends = 0;
         state.exitRule = {};
-        platform::HidePointer();
+        platform::HidePointer(state.pointer);
         auto window = MakeWindow();
         window->SowPattern();
         window->SetUpBackground();
         window->show();
         c.input(*window);
         EXPECT_EQ(ends, c.ends ? 1 : 0);
-        EXPECT_EQ(platform::PointerHidden(), !c.ends);
+        EXPECT_EQ(state.pointer.hidden, !c.ends);
     }
 }
 
@@ -410,46 +409,6 @@ TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
     saver::StartThumbnailPattern(state);
     EXPECT_TRUE(checked);
     EXPECT_EQ(ends, 1);
-}
-
-TEST(ThumbnailCache, KeepsTheMostRecentlyUsedAndReadsTheOthersAgain) {
-    TestApp();
-    std::map<std::string, int> reads;
-    saver::ThumbnailCache cache({6, 9}, 2, [&](const std::string& path) {
-        ++reads[path];
-        QImage picture(20, 30, QImage::Format_ARGB32);
-        picture.fill(path == "a" ? Qt::red : Qt::blue);
-        return path == "bad" ? QImage() : picture;
-    });
-    const QImage a = cache.Picture("a");
-    EXPECT_EQ(a.size(), QSize(6, 9)) << "scaled to the cell";
-    EXPECT_EQ(a.format(), QImage::Format_RGB32);
-    EXPECT_EQ(a.pixelColor(3, 4), QColor(Qt::red));
-    cache.Picture("b");
-    EXPECT_EQ(cache.Picture("a").cacheKey(), a.cacheKey()) << "kept, not read again";
-    cache.Picture("c"); // b was used least recently: it goes
-    EXPECT_EQ(cache.Size(), 2u);
-    cache.Picture("a");
-    EXPECT_EQ(reads["a"], 1);
-    cache.Picture("b");
-    EXPECT_EQ(reads["b"], 2);
-    EXPECT_EQ(cache.Decodes(), 4u);
-}
-
-TEST(ThumbnailCache, AFileThatCannotBeReadIsTriedAgainOnlyAfterForgetFailures) {
-    TestApp();
-    int reads = 0;
-    saver::ThumbnailCache cache({6, 9}, 8, [&](const std::string&) {
-        ++reads;
-        return QImage();
-    });
-    EXPECT_TRUE(cache.Picture("bad").isNull());
-    EXPECT_TRUE(cache.Picture("bad").isNull());
-    EXPECT_EQ(reads, 1);
-    cache.ForgetFailures();
-    EXPECT_EQ(cache.Size(), 0u);
-    cache.Picture("bad");
-    EXPECT_EQ(reads, 2);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
 #include "platform/Pointer.h"
-#include "saver/SaverLook.h"
+#include "saver/ShowSaver.h"
 #include "saver/StartSaver.h"
 #include "saver/MosaicWindow.h"
 #include "saver/CalendarWindow.h"
@@ -52,7 +52,7 @@ protected:
     void TearDown() override {
         delete window;
         platform::SetEndProgramHandler({});
-        platform::ShowPointer();
+        platform::ShowPointer(state.pointer);
     }
 
     static QRgb PhotoColour(int i) { return QColor::fromHsv(i * 100, 255, 255).rgb(); }
@@ -84,7 +84,7 @@ protected:
 TEST_F(SaverTest, ShowsThePhotoListInOrderAndWraps) {
     state.settings.DisplayMode = core::Centered;
     ASSERT_NE(Start(), nullptr);
-    EXPECT_TRUE(platform::PointerHidden());
+    EXPECT_TRUE(state.pointer.hidden);
     EXPECT_EQ(window->PhotoIndex, 1);
     EXPECT_EQ(PhotoPixel(), PhotoColour(1));
     EXPECT_TRUE(window->IMGPhoto->Fill());
@@ -336,7 +336,7 @@ TEST_F(SaverTest, ExitOnInput) {
         c.input(window);
         EXPECT_EQ(ends, c.ends ? 1 : 0);
         EXPECT_EQ(window->IMGPhoto->isVisible(), !c.ends);
-        EXPECT_EQ(platform::PointerHidden(), !c.ends);
+        EXPECT_EQ(state.pointer.hidden, !c.ends);
     }
 }
 
@@ -346,7 +346,7 @@ TEST_F(SaverTest, OtherModesEndWithoutAWindow) {
         state.settings.DisplayMode = mode;
         EXPECT_EQ(Start(), nullptr);
         EXPECT_EQ(ends, 1);
-        EXPECT_FALSE(platform::PointerHidden());
+        EXPECT_FALSE(state.pointer.hidden);
     }
 }
 
@@ -430,7 +430,7 @@ TEST_F(SaverTest, ABadHostWindowEndsWithStatusOneAndNoWindow) {
     EXPECT_EQ(Start(), nullptr);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(code, 1);
-    EXPECT_FALSE(platform::PointerHidden());
+    EXPECT_FALSE(state.pointer.hidden);
     if (saved)
         ::setenv(platform::kHostWindowVariable, saved->c_str(), 1);
     else
@@ -466,12 +466,8 @@ protected:
         host = std::make_unique<QWindow>();
         host->create();
     }
-    void TearDown() override {
-        SaverTest::TearDown();
-        saver::UseHostWindow(nullptr, {});
-    }
     saver::SaverWindow* StartIn(QSize size) {
-        saver::UseHostWindow(host.get(), size);
+        state.host = {std::uint32_t(host->winId()), size.width(), size.height()};
         window = saver::StartSaverInArea(state);
         return window;
     }
@@ -507,7 +503,7 @@ TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
     ASSERT_TRUE(window->IMGPhoto->isWindow());
     EXPECT_EQ(window->IMGPhoto->windowHandle()->parent(), window->windowHandle());
 
-    saver::ResizeHostWindow({1000, 700});
+    saver::ResizeHostWindow(state, {1000, 700});
     EXPECT_EQ(window->size(), QSize(1000, 700));
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint((1000 - 282) / 2, (700 - 422) / 2));
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
@@ -549,7 +545,7 @@ TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
     QTest::keyClick(View(), Qt::Key_A);
     EXPECT_EQ(ends, 1);
 
-    saver::ResizeHostWindow({600, 500});
+    saver::ResizeHostWindow(state, {600, 500});
     EXPECT_EQ(window->size(), QSize(640, 534));
     EXPECT_EQ(View()->size(), QSize(600, 500));
 }

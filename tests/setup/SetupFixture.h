@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         panel.reset();
         platform::SetEndProgramHandler({});
-        platform::SetScreenPointer(platform::PointerShape::Default);
+        platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
         editor::RestoreEditorCursor();
     }
 

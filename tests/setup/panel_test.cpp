@@ -437,7 +437,7 @@ TEST_F(SetupTest, ChooseTileOpensTheChooserWhichStaysOnScreen) {
     EXPECT_EQ(HeardDuring([&] { Click(p.btnChooseTile); }), 1);
     EXPECT_TRUE(p.frameTiles->isVisible());
     EXPECT_FALSE(p.btnChooseTile->PressedLook());
-    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+    EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
     // The overlay covers every other control, OK and Cancel included.
     for (QWidget* covered :
          std::initializer_list<QWidget*>{p.btnOK, p.btnCancel, p.statusBar, p.btnAnimate[0]}) {
@@ -459,7 +459,7 @@ TEST_F(SetupTest, EditPhotosGivesItsFeedbackAndRunsTheEditorHook) {
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(pressedMeanwhile);
     EXPECT_FALSE(p.btnEdit->PressedLook());
-    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+    EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
     // Until the editor exists: the feedback and nothing else.
     p.editPhotos = nullptr;
     Click(p.btnEdit);
@@ -479,15 +479,15 @@ struct PromoSeen {
 };
 
 // Records the information window as it opens, and closes it.
-void SeePromo(PromoSeen& seen, ui::LabelButton* button) {
-    WhenModalOpens([&seen, button](QWidget* w) {
+void SeePromo(PromoSeen& seen, ui::LabelButton* button, const core::PointerState& pointer) {
+    WhenModalOpens([&seen, button, &pointer](QWidget* w) {
         auto* promo = qobject_cast<setup::InfoWindow*>(w);
         ASSERT_NE(promo, nullptr);
         seen.opened = true;
         seen.page = promo->Page();
         for (int i = 0; i < setup::InfoWindow::kPages; ++i) seen.loaded[i] = promo->PictureLoaded(i);
         seen.place = promo->pos();
-        seen.pointer = platform::ScreenPointer();
+        seen.pointer = pointer.shape;
         seen.pressed = button->PressedLook();
         seen.buttonColour = button->TextColour();
         promo->Finish();
@@ -497,7 +497,7 @@ void SeePromo(PromoSeen& seen, ui::LabelButton* button) {
 TEST_F(SetupTest, ImportOpensTheInformationWindowAtItsFifthPage) {
     SetupPanel& p = Open();
     PromoSeen seen;
-    SeePromo(seen, p.btnImport);
+    SeePromo(seen, p.btnImport, session.pointer);
     Click(p.btnImport);
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.page, 4);
@@ -513,7 +513,7 @@ TEST_F(SetupTest, ImportOpensTheInformationWindowAtItsFifthPage) {
 TEST_F(SetupTest, TheInformationButtonLoadsThePicturesAndOpensTheFirstPage) {
     SetupPanel& p = Open();
     PromoSeen seen;
-    SeePromo(seen, p.btnInfo);
+    SeePromo(seen, p.btnInfo, session.pointer);
     Click(p.btnInfo);
     ASSERT_TRUE(seen.opened);
     EXPECT_EQ(seen.page, 0);
@@ -762,7 +762,7 @@ TEST_F(SetupTest, RunSetupPanelShowsTheFilledPanelModallyAndRestoresTheCursor) {
         ASSERT_NE(p, nullptr);
         seen = true;
         EXPECT_EQ(p->pos(), ui::PixelPoint(session.positions[int(core::WindowId::SetupPanel)]));
-        EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+        EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
         EXPECT_EQ(Selected(p->btnAnimate), core::Calendar);
         EXPECT_TRUE(editor::EditorCursorBuilt());
         EXPECT_FALSE(p->close()); // no control box: the window manager cannot close it

@@ -127,7 +127,7 @@ TEST_F(TileChooserTest, PickingStoresTheNumberClosesAndReleasesThePictures) {
     platform::PointerShape pointerMeanwhile{};
     onHeard = [&] {
         sunkMeanwhile = chooser.tile[16]->Sunk();
-        pointerMeanwhile = platform::ScreenPointer();
+        pointerMeanwhile = session.pointer.shape;
     };
     EXPECT_EQ(HeardDuring([&] { Click(chooser.tile[16]); }), 1);
     onHeard = nullptr;
@@ -137,7 +137,7 @@ TEST_F(TileChooserTest, PickingStoresTheNumberClosesAndReleasesThePictures) {
     EXPECT_FALSE(chooser.isVisible());
     for (int c = 0; c < 5; ++c) EXPECT_TRUE(chooser.tile[std::size_t(c)]->Empty()) << c;
     EXPECT_FALSE(chooser.tile[16]->Sunk());
-    EXPECT_EQ(platform::ScreenPointer(), platform::PointerShape::Default);
+    EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
     // Opened again, the pictures are loaded again and the new cell is sunk.
     chooser.OpenTileChooser();
     EXPECT_EQ(chooser.tile[0]->Picture().pixelColor(0, 0), TileColourOf(1));

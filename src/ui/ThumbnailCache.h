@@ -1,10 +1,11 @@
 #pragma once
-// The thumbnails of the pattern window, decoded once and kept scaled to the
-// cell, so that the births and sowings of a long run read each file once
-// rather than at every birth. The cache holds a fixed number of pictures and
-// lets the least recently used go first.
+// Pictures decoded once and kept scaled to a cell: the thumbnails of the
+// pattern window, so that the births and sowings of a long run read each file
+// once rather than at every birth, and the editor's strip and cell pictures.
+// The cache holds a fixed number of pictures and lets the least recently used
+// go first.
 //
-// Bound: 256 pictures of a 60 × 90 cell at 4 bytes a pixel are about 5.5 MB,
+// Bound: 256 pictures of the pattern's 60 × 90 cell at 4 bytes a pixel are about 5.5 MB,
 // whatever the size of the files. An installation of up to 256 thumbnails is
 // decoded once for the whole run; a larger one reads a thumbnail again only
 // after 256 others were shown since, which costs one small file read, far
@@ -17,7 +18,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace saver {
+namespace ui {
 
 class ThumbnailCache {
 public:
@@ -54,4 +55,4 @@ private:
     std::size_t decodes_ = 0;
 };
 
-} // namespace saver
+} // namespace ui

@@ -1,18 +1,16 @@
-#include "saver/SaverLook.h"
+#include "saver/ShowSaver.h"
 
 #include "saver/Backdrop.h"
+#include "saver/SaverArea.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QScreen>
-#include <QThreadPool>
 #include <QTimer>
-#include <algorithm>
-#include <cmath>
+#include <QWindow>
 
 namespace saver {
 
@@ -104,38 +102,9 @@ protected:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Move; }
 };
 
-struct Host {
-    QPointer<QWindow> window;
-    QSize device;
-    QPointer<QWidget> root;
-    QPointer<ScaledView> view;
-};
-Host host;
-
-// The host's size in logical pixels, rounded up so that nothing of it stays bare.
-QSize HostLogicalSize() {
-    const double ratio = host.window ? host.window->devicePixelRatio() : 1.0;
-    return {int(std::ceil(host.device.width() / ratio)),
-            int(std::ceil(host.device.height() / ratio))};
-}
-
-// How many area pixels one host pixel shows: 1 unless the host is smaller
-// than the smallest area.
-double AreaScale(QSize logical) {
-    if (logical.isEmpty()) return 1;
-    return std::max({1.0, double(kSmallestSaverArea.width()) / logical.width(),
-                     double(kSmallestSaverArea.height()) / logical.height()});
-}
-
-QSize HostAreaSize() {
-    const QSize logical = HostLogicalSize();
-    const double scale = AreaScale(logical);
-    return {int(std::ceil(logical.width() * scale)), int(std::ceil(logical.height() * scale))};
-}
-
-void MakeChildOfHost(QWidget& window) {
+void MakeChildOfHost(const core::AppState& state, QWidget& window) {
     window.winId(); // the native window, to be reparented into the host
-    window.windowHandle()->setParent(host.window);
+    window.windowHandle()->setParent(HostWindow(state));
 }
 
 // The windows over the backdrop stay in its middle when the host changes size.
@@ -147,28 +116,45 @@ void CentreOverBackdrop(QWidget& root) {
     }
 }
 
-void LayOutInHost() {
-    if (!host.root) return;
-    host.root->setGeometry(QRect(QPoint(0, 0), HostAreaSize()));
-    if (host.view) host.view->setGeometry(QRect(QPoint(0, 0), HostLogicalSize()));
-    CentreOverBackdrop(*host.root);
+ScaledView* ViewOf(QWidget& root) {
+    for (QObject* child : root.children())
+        if (auto* view = dynamic_cast<ScaledView*>(child)) return view;
+    return nullptr;
 }
 
-std::vector<QWidget*> ShowInHost(QWidget& root) {
-    host.root = &root;
-    if (AreaScale(HostLogicalSize()) > 1) {
+void LayOutInHost(const core::AppState& state, QWidget& root) {
+    root.setGeometry(QRect(QPoint(0, 0), SaverAreaSize(state)));
+    if (ScaledView* view = ViewOf(root))
+        view->setGeometry(QRect(QPoint(0, 0), HostLogicalSize(state)));
+    CentreOverBackdrop(root);
+}
+
+// The saver's windows shown in the host: in it themselves, or through a view.
+std::vector<QWidget*> RootsInHost(const core::AppState& state) {
+    const QWindow* host = HostWindow(state);
+    std::vector<QWidget*> roots;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->parentWidget()) continue;
+        const QWindow* window = widget->windowHandle();
+        if ((window && window->parent() == host) || ViewOf(*widget)) roots.push_back(widget);
+    }
+    return roots;
+}
+
+std::vector<QWidget*> ShowInHost(const core::AppState& state, QWidget& root) {
+    if (HostShowsScaledDown(state)) {
         // The window lays out at the area's size off the screen; the view
         // shows it in the host.
         root.setAttribute(Qt::WA_DontShowOnScreen);
-        host.view = new ScaledView(root);
-        MakeChildOfHost(*host.view);
-        LayOutInHost();
+        auto* view = new ScaledView(root);
+        MakeChildOfHost(state, *view);
+        LayOutInHost(state, root);
         root.show();
-        host.view->show();
-        host.view->setFocus();
+        view->show();
+        view->setFocus();
     } else {
-        MakeChildOfHost(root);
-        LayOutInHost();
+        MakeChildOfHost(state, root);
+        LayOutInHost(state, root);
         root.show();
     }
     return {};
@@ -182,33 +168,17 @@ void ShowFullScreenOn(QWidget& window, QScreen* screen) {
 
 } // namespace
 
-void ApplyBackgroundColour(const core::SaverSettings& settings, core::ColouredWindow window,
-                           const std::function<void(const QColor&)>& setColour) {
-    if (auto c = core::BackgroundColourFor(window, settings)) setColour(QColor(c->r, c->g, c->b));
+void ResizeHostWindow(core::AppState& state, QSize devicePixels) {
+    if (!InsideHostWindow(state) ||
+        devicePixels == QSize(state.host.width, state.host.height))
+        return;
+    state.host.width = devicePixels.width();
+    state.host.height = devicePixels.height();
+    for (QWidget* root : RootsInHost(state)) LayOutInHost(state, *root);
 }
 
-void UseHostWindow(QWindow* window, QSize devicePixels) {
-    host = Host{window, devicePixels, nullptr, nullptr};
-}
-
-bool InsideHostWindow() {
-    return !host.window.isNull();
-}
-
-void ResizeHostWindow(QSize devicePixels) {
-    if (!host.window || devicePixels == host.device) return;
-    host.device = devicePixels;
-    LayOutInHost();
-}
-
-QSize SaverAreaSize() {
-    if (host.window) return HostAreaSize();
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : kSmallestSaverArea;
-}
-
-std::vector<QWidget*> ShowSaverWindow(QWidget& root) {
-    if (host.window) return ShowInHost(root);
+std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root) {
+    if (InsideHostWindow(state)) return ShowInHost(state, root);
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) {
         root.setGeometry(QRect(QPoint(0, 0), kSmallestSaverArea));
@@ -251,31 +221,9 @@ void GiveWindowOfItsOwn(QWidget& child) {
     if (shown) child.show();
 }
 
-void KeepInsideBackdrop(QWidget& window) {
-    if (!host.window || !window.parentWidget()) return;
+void KeepInsideBackdrop(const core::AppState& state, QWidget& window) {
+    if (!InsideHostWindow(state) || !window.parentWidget()) return;
     window.setWindowFlags(Qt::Widget);
-}
-
-QRect DeviceRect(const QRect& logical, qreal ratio) {
-    return QRectF(logical.left() * ratio, logical.top() * ratio, logical.width() * ratio,
-                  logical.height() * ratio)
-        .toAlignedRect();
-}
-
-QRect LogicalRect(const QRect& device, qreal ratio) {
-    const int left = int(std::floor(device.left() / ratio));
-    const int top = int(std::floor(device.top() / ratio));
-    const int right = int(std::ceil((device.right() + 1) / ratio));
-    const int bottom = int(std::ceil((device.bottom() + 1) / ratio));
-    return {left, top, right - left, bottom - top};
-}
-
-void PaintDevicePixels(QPainter& painter, qreal ratio) {
-    painter.scale(1 / ratio, 1 / ratio);
-}
-
-void KeepImageWorkOnOneThread() {
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 } // namespace saver

@@ -1,10 +1,10 @@
-#include "saver/ThumbnailCache.h"
+#include "ui/ThumbnailCache.h"
 
 #include "ui/Picture.h"
 
 #include <algorithm>
 
-namespace saver {
+namespace ui {
 
 ThumbnailCache::ThumbnailCache(QSize cell, std::size_t capacity, Loader loader)
     : cell_(cell), capacity_(std::max<std::size_t>(1, capacity)) {
@@ -46,4 +46,4 @@ void ThumbnailCache::ForgetFailures() {
     }
 }
 
-} // namespace saver
+} // namespace ui

@@ -1,0 +1,34 @@
+#pragma once
+// How the saver's windows show: over every screen, or inside the window that
+// XScreenSaver gave (the run's host), following its size.
+#include "core/AppState.h"
+
+#include <QSize>
+#include <QWidget>
+#include <vector>
+
+namespace saver {
+
+// Shows the saver's window (SaverWindow, or Backdrop behind the calendar and
+// the mosaic) without waiting: over the whole primary screen, on top, with the
+// keyboard, and a black cover over every other screen; or inside the host
+// window, at its size (SaverAreaSize). Returns the covers, which root owns.
+std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root);
+
+// The host window changed size; the saver's windows in it follow.
+void ResizeHostWindow(core::AppState& state, QSize devicePixels);
+
+// Inside a host window, a window opened over the backdrop (the calendar, the
+// mosaic) becomes part of the backdrop, its parent, so that it shows inside
+// the host too. Over the screens it stays a window of its own.
+void KeepInsideBackdrop(const core::AppState& state, QWidget& window);
+
+// Makes a child widget shown on the screen a window of its own inside its
+// parent's window, at the same place: the window system then moves its
+// pixels itself when it moves, and the parent's pixels under it stay in the
+// parent's window, so that neither is sent again. For a box that moves at
+// every displayed frame. Place it with setGeometry from then on: move()
+// places a window's frame, which Qt looks for at the X server.
+void GiveWindowOfItsOwn(QWidget& child);
+
+} // namespace saver
