@@ -29,8 +29,8 @@ ConfirmWindow::ConfirmWindow(core::PointerState& pointer, std::function<void()> 
     btnCancel = new ui::LabelButton("Cancel", frameMsg);
     btnCancel->setGeometry(PixelRect(60, 840, 975, 375));
     btnCancel->hide();
-    connect(btnOK, &ui::LabelButton::Clicked, this, [this] { Answer(btnOK, kConfirmOk); });
-    connect(btnCancel, &ui::LabelButton::Clicked, this,
+    connect(btnOK, &ui::LabelButton::clicked, this, [this] { Answer(btnOK, kConfirmOk); });
+    connect(btnCancel, &ui::LabelButton::clicked, this,
             [this] { Answer(btnCancel, kConfirmCancel); });
 }
 

@@ -20,7 +20,7 @@ MessageWindow::MessageWindow(core::PointerState& pointer, QWidget* parent)
     frameMsg->SetCaption("Message Here");
     btnOK = new ui::LabelButton("OK", frameMsg);
     btnOK->setGeometry(PixelRect(2340, 900, 675, 375));
-    connect(btnOK, &ui::LabelButton::Clicked, this, &MessageWindow::Ok);
+    connect(btnOK, &ui::LabelButton::clicked, this, &MessageWindow::Ok);
 }
 
 void MessageWindow::SetMessage(const QString& text) {

@@ -25,40 +25,40 @@ struct LabelPlace {
     ui::TextLabel* SearchDialog::*label;
     const char* text;
     double points;
-    int left, top, width, height;
+    ui::Place place;
 };
 constexpr LabelPlace kLabels[] = {
     {&SearchDialog::frameSearchCal, &SearchDialog::fldTitle,
-     "Enter The Date To Find Below:", kTitlePoints, 540, 180, 3135, 315},
-    {&SearchDialog::frameSearchCal, &SearchDialog::fldMonth, "", kValuePoints, 780, 600, 1635, 495},
-    {&SearchDialog::frameSearchCal, &SearchDialog::fldYear, "", kValuePoints, 3120, 600, 975, 495},
+     "Enter The Date To Find Below:", kTitlePoints, {540, 180, 3135, 315}},
+    {&SearchDialog::frameSearchCal, &SearchDialog::fldMonth, "", kValuePoints, {780, 600, 1635, 495}},
+    {&SearchDialog::frameSearchCal, &SearchDialog::fldYear, "", kValuePoints, {3120, 600, 975, 495}},
     {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavTitle,
-     "Enter The Photo To Find Below:", kTitlePoints, 540, 180, 3135, 315},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavNum, "", kValuePoints, 2040, 600, 915, 495},
+     "Enter The Photo To Find Below:", kTitlePoints, {540, 180, 3135, 315}},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavNum, "", kValuePoints, {2040, 600, 915, 495}},
 };
 
 struct SpinPlace {
     ui::Panel3D* SearchDialog::*panel;
     ui::SpinButton* SearchDialog::*spin;
-    int left, top, width, height;
+    ui::Place place;
 };
 constexpr SpinPlace kSpins[] = {
-    {&SearchDialog::frameSearchCal, &SearchDialog::spinMonth, 180, 600, 495, 495},
-    {&SearchDialog::frameSearchCal, &SearchDialog::spinYear, 2520, 600, 495, 495},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::spinSave, 1380, 600, 495, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::spinMonth, {180, 600, 495, 495}},
+    {&SearchDialog::frameSearchCal, &SearchDialog::spinYear, {2520, 600, 495, 495}},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::spinSave, {1380, 600, 495, 495}},
 };
 
 struct ButtonPlace {
     ui::Panel3D* SearchDialog::*panel;
     ui::LabelButton* SearchDialog::*button;
     const char* caption;
-    int left, top, width, height;
+    ui::Place place;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&SearchDialog::frameSearchCal, &SearchDialog::btnXCancel, "Cancel", 180, 1200, 1035, 495},
-    {&SearchDialog::frameSearchCal, &SearchDialog::btnDoSearch, "OK", 3060, 1200, 1035, 495},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavCancel, "Cancel", 180, 1200, 1035, 495},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavOK, "OK", 3060, 1200, 1035, 495},
+    {&SearchDialog::frameSearchCal, &SearchDialog::btnXCancel, "Cancel", {180, 1200, 1035, 495}},
+    {&SearchDialog::frameSearchCal, &SearchDialog::btnDoSearch, "OK", {3060, 1200, 1035, 495}},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavCancel, "Cancel", {180, 1200, 1035, 495}},
+    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavOK, "OK", {3060, 1200, 1035, 495}},
 };
 
 } // namespace
@@ -73,19 +73,19 @@ SearchDialog::SearchDialog(core::Session& session, QWidget* parent)
     }
     for (const LabelPlace& p : kLabels) {
         auto* label = new ui::TextLabel(p.text, this->*p.panel);
-        label->setGeometry(PixelRect(p.left, p.top, p.width, p.height));
+        label->setGeometry(p.place.Pixels());
         label->setFont(ui::DesignFont("Arial", p.points, true));
         label->SetAlignment(Qt::AlignCenter);
         this->*p.label = label;
     }
     for (const SpinPlace& p : kSpins) {
         auto* spin = new ui::SpinButton(this->*p.panel);
-        spin->setGeometry(PixelRect(p.left, p.top, p.width, p.height));
+        spin->setGeometry(p.place.Pixels());
         this->*p.spin = spin;
     }
     for (const ButtonPlace& p : kButtons) {
         auto* button = new ui::LabelButton(p.caption, this->*p.panel);
-        button->setGeometry(PixelRect(p.left, p.top, p.width, p.height));
+        button->setGeometry(p.place.Pixels());
         button->setFont(ui::DesignFont("Arial", kButtonPoints, true));
         this->*p.button = button;
     }
@@ -97,10 +97,10 @@ SearchDialog::SearchDialog(core::Session& session, QWidget* parent)
     connect(spinYear, &ui::SpinButton::SpinUp, this, [this] { SpinYear(+1); });
     connect(spinSave, &ui::SpinButton::SpinDown, this, [this] { SpinSlot(-1); });
     connect(spinSave, &ui::SpinButton::SpinUp, this, [this] { SpinSlot(+1); });
-    connect(btnDoSearch, &ui::LabelButton::Clicked, this, &SearchDialog::MonthOk);
-    connect(btnSavOK, &ui::LabelButton::Clicked, this, &SearchDialog::SlotOk);
-    connect(btnXCancel, &ui::LabelButton::Clicked, this, [this] { Cancel(*btnXCancel); });
-    connect(btnSavCancel, &ui::LabelButton::Clicked, this, [this] { Cancel(*btnSavCancel); });
+    connect(btnDoSearch, &ui::LabelButton::clicked, this, &SearchDialog::MonthOk);
+    connect(btnSavOK, &ui::LabelButton::clicked, this, &SearchDialog::SlotOk);
+    connect(btnXCancel, &ui::LabelButton::clicked, this, [this] { Cancel(*btnXCancel); });
+    connect(btnSavCancel, &ui::LabelButton::clicked, this, [this] { Cancel(*btnSavCancel); });
 }
 
 void SearchDialog::PrepareMonth(int month, int year, SearchTarget& calendar) {

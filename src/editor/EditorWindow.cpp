@@ -23,10 +23,7 @@ using core::EditorMode;
 using platform::PointerShape;
 using ui::PixelRect;
 
-struct Place {
-    int left, top, width, height;
-    QRect Pixels() const { return PixelRect(left, top, width, height); }
-};
+using ui::Place;
 
 // The image of a cell or of a strip image, and the panel of a cell.
 constexpr Place kImage{0, 0, 930, 1380};
@@ -97,16 +94,31 @@ void EditorWindow::Pointer(PointerShape shape) {
 }
 
 void EditorWindow::BuildControls() {
-    frameCalendar = new ui::Panel3D(this);
-    frameCalendar->setGeometry(PixelRect(0, 0, 7995, 7245));
+    // The controls of the design, by kind, with their places in twips inside
+    // their containers.
+    const struct {
+        ui::Panel3D** panel;
+        ui::Panel3D** container; // null: the window
+        Place place;
+    } panels[] = {
+        {&frameCalendar, nullptr, {0, 0, 7995, 7245}},
+        {&frameMList[0], &frameCalendar, {120, 180, 5955, 1830}},
+        {&frameCalMode, &frameCalendar, {180, 2520, 7215, 4095}},
+        {&statusBar, &frameCalendar, {180, 6720, 4335, 375}},
+    };
+    for (const auto& p : panels) {
+        QWidget* container = p.container ? static_cast<QWidget*>(*p.container) : this;
+        *p.panel = new ui::Panel3D(container);
+        (*p.panel)->setGeometry(p.place.Pixels());
+    }
+    statusBar->setFont(CommandFont());
 
     // The scratch image lies behind the matrix frame.
     imgHolder = new ui::ImageBox(frameCalendar);
     imgHolder->setGeometry(PixelRect(4200, 2280, 615, 495));
     imgHolder->setEnabled(false);
+    imgHolder->lower();
 
-    frameMList[0] = new ui::Panel3D(frameCalendar);
-    frameMList[0]->setGeometry(PixelRect(120, 180, 5955, 1830));
     for (int i = 0; i < core::kStripImages; ++i) {
         picFrame[i] = new QWidget(frameMList[0]);
         picFrame[i]->setGeometry(PixelRect(kStripLefts[i], kStripTop, kImage.width, kImage.height));
@@ -126,16 +138,8 @@ void EditorWindow::BuildControls() {
     listCalPS->setFont(ui::DesignFont("Arial", 9.75, true));
     listCalPS->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    frameCalMode = new ui::Panel3D(frameCalendar);
-    frameCalMode->setGeometry(PixelRect(180, 2520, 7215, 4095));
-    imgHolder->lower();
-
     spinMonths = new ui::SpinButton(frameCalendar);
     spinMonths->setGeometry(PixelRect(7500, 2520, 375, 4035));
-
-    statusBar = new ui::Panel3D(frameCalendar);
-    statusBar->setGeometry(PixelRect(180, 6720, 4335, 375));
-    statusBar->setFont(CommandFont());
 
     const struct {
         ui::LabelButton** button;
@@ -247,16 +251,16 @@ void EditorWindow::Connect() {
         timerMouse->stop();
     });
 
-    connect(btnAddPS, &ui::LabelButton::Clicked, this, &EditorWindow::AddSet);
-    connect(btnDelPS, &ui::LabelButton::Clicked, this,
+    connect(btnAddPS, &ui::LabelButton::clicked, this, &EditorWindow::AddSet);
+    connect(btnDelPS, &ui::LabelButton::clicked, this,
             [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText()); }); });
     for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
-        connect(btnCalMode[int(mode)], &ui::LabelButton::Clicked, this,
+        connect(btnCalMode[int(mode)], &ui::LabelButton::clicked, this,
                 [this, mode] { SwitchMode(mode); });
-    connect(btnItemRem, &ui::LabelButton::Clicked, this,
+    connect(btnItemRem, &ui::LabelButton::clicked, this,
             [this] { Click(*btnItemRem, [this] { matrix_.RemoveSelected(); }); });
-    connect(btnSearch, &ui::LabelButton::Clicked, this, &EditorWindow::Search);
-    connect(btnRandCal, &ui::LabelButton::Clicked, this, [this] {
+    connect(btnSearch, &ui::LabelButton::clicked, this, &EditorWindow::Search);
+    connect(btnRandCal, &ui::LabelButton::clicked, this, [this] {
         Click(*btnRandCal, [this] {
             if (matrix_.Mode() == EditorMode::Calendar)
                 matrix_.RandomizeCalendar();
@@ -264,10 +268,10 @@ void EditorWindow::Connect() {
                 matrix_.RandomizeSaver();
         });
     });
-    connect(btnClearCal, &ui::LabelButton::Clicked, this,
+    connect(btnClearCal, &ui::LabelButton::clicked, this,
             [this] { Click(*btnClearCal, [this] { matrix_.ClearArrangement(matrix_.Mode()); }); });
-    connect(btnSaveCal, &ui::LabelButton::Clicked, this, &EditorWindow::Save);
-    connect(btnCalDone, &ui::LabelButton::Clicked, this, &EditorWindow::Done);
+    connect(btnSaveCal, &ui::LabelButton::clicked, this, &EditorWindow::Save);
+    connect(btnCalDone, &ui::LabelButton::clicked, this, &EditorWindow::Done);
 
     connect(spinMonths, &ui::SpinButton::SpinDown, this, [this] { Spin(1); });
     connect(spinMonths, &ui::SpinButton::SpinUp, this, [this] { Spin(0); });

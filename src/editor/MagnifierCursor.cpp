@@ -179,7 +179,7 @@ QCursor MakeMagnifierCursor(const GlassIcon& first, const GlassIcon& second) {
     return QCursor(Bitmap(bitmap), Bitmap(mask), spot.x, spot.y);
 }
 
-void InstallMagnifierCursor() {
+void BuildEditorCursor() {
     FrameCursors& cursors = Cursors();
     if (!cursors.built) cursors.saved = cursors.current;
     cursors.built = true;
@@ -187,7 +187,7 @@ void InstallMagnifierCursor() {
     cursors.Apply();
 }
 
-void RestoreFrameCursor() {
+void RestoreEditorCursor() {
     FrameCursors& cursors = Cursors();
     if (!cursors.built) return;
     cursors.current = cursors.saved;
@@ -196,7 +196,7 @@ void RestoreFrameCursor() {
     cursors.Apply();
 }
 
-bool MagnifierInstalled() {
+bool EditorCursorBuilt() {
     return Cursors().built;
 }
 

@@ -6,9 +6,11 @@
 // first icon's image.
 //
 // The frames share one cursor, as the windows of one class share their class
-// cursor: InstallMagnifierCursor replaces it (keeping the one before),
-// RestoreFrameCursor puts that one back, and either change reaches the frames
-// that are open at the time as well as those made later.
+// cursor: BuildEditorCursor replaces it (keeping the one before),
+// RestoreEditorCursor puts that one back, and either change reaches the frames
+// that are open at the time as well as those made later. Configuration mode
+// builds it before the setup panel shows, and every way out of the panel
+// restores the frames' previous cursor.
 #include "core/CursorHotSpot.h"
 
 #include <QCursor>
@@ -39,10 +41,11 @@ QCursor MakeMagnifierCursor(const GlassIcon& first, const GlassIcon& second);
 
 // Builds the magnifier and makes it the frames' cursor; the frames' cursor
 // before it is kept. A second call keeps the first one's saved cursor.
-void InstallMagnifierCursor();
+void BuildEditorCursor();
 // Makes the kept cursor the frames' cursor again; nothing when none was built.
-void RestoreFrameCursor();
-bool MagnifierInstalled();
+void RestoreEditorCursor();
+// True between a build and the next restore.
+bool EditorCursorBuilt();
 // The frames' cursor: none means the normal arrow.
 std::optional<QCursor> FrameCursor();
 // A frame takes the frames' cursor now and follows its changes while it lives.

@@ -29,16 +29,15 @@ struct ButtonPlace {
     const char* caption;
     const char* family;
     bool shown;
-    int left, top, width, height;
+    ui::Place place;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&SetNameDialog::frameAsk, &SetNameDialog::btnCancel, "Cancel", "Arial", true, 1560, 1020, 795, 375},
-    {&SetNameDialog::frameAsk, &SetNameDialog::btnOK, "OK", "Arial", true, 2460, 1020, 735, 375},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnAlertOK, "OK", "Times New Roman", true, 2700, 960, 420,
-     330},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnPresetMaxOK, "OK", "Arial", false, 2700, 960, 420, 345},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnRep, "Replace", "Arial", false, 2220, 960, 900, 345},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnRepCancel, "Cancel", "Arial", false, 210, 960, 780, 345},
+    {&SetNameDialog::frameAsk, &SetNameDialog::btnCancel, "Cancel", "Arial", true, {1560, 1020, 795, 375}},
+    {&SetNameDialog::frameAsk, &SetNameDialog::btnOK, "OK", "Arial", true, {2460, 1020, 735, 375}},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnAlertOK, "OK", "Times New Roman", true, {2700, 960, 420, 330}},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnPresetMaxOK, "OK", "Arial", false, {2700, 960, 420, 345}},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnRep, "Replace", "Arial", false, {2220, 960, 900, 345}},
+    {&SetNameDialog::frameAlert, &SetNameDialog::btnRepCancel, "Cancel", "Arial", false, {210, 960, 780, 345}},
 };
 
 } // namespace
@@ -47,12 +46,12 @@ SetNameDialog::SetNameDialog(core::Session& session, SetListView& setList, QWidg
     : FixedDialog(core::DesignedSize(core::WindowId::SetNameDialog), ui::WindowFrame::Titled, parent),
       session_(session), setList_(setList) {
     BuildControls();
-    connect(btnOK, &ui::LabelButton::Clicked, this, &SetNameDialog::Ok);
-    connect(btnCancel, &ui::LabelButton::Clicked, this, &SetNameDialog::Cancel);
-    connect(btnAlertOK, &ui::LabelButton::Clicked, this, &SetNameDialog::AlertOk);
-    connect(btnPresetMaxOK, &ui::LabelButton::Clicked, this, &SetNameDialog::PresetMaxOk);
-    connect(btnRep, &ui::LabelButton::Clicked, this, &SetNameDialog::Replace);
-    connect(btnRepCancel, &ui::LabelButton::Clicked, this, &SetNameDialog::RepCancel);
+    connect(btnOK, &ui::LabelButton::clicked, this, &SetNameDialog::Ok);
+    connect(btnCancel, &ui::LabelButton::clicked, this, &SetNameDialog::Cancel);
+    connect(btnAlertOK, &ui::LabelButton::clicked, this, &SetNameDialog::AlertOk);
+    connect(btnPresetMaxOK, &ui::LabelButton::clicked, this, &SetNameDialog::PresetMaxOk);
+    connect(btnRep, &ui::LabelButton::clicked, this, &SetNameDialog::Replace);
+    connect(btnRepCancel, &ui::LabelButton::clicked, this, &SetNameDialog::RepCancel);
 }
 
 void SetNameDialog::BuildControls() {
@@ -92,7 +91,7 @@ void SetNameDialog::BuildControls() {
 
     for (const ButtonPlace& p : kButtons) {
         auto* button = new ui::LabelButton(p.caption, this->*p.panel);
-        button->setGeometry(PixelRect(p.left, p.top, p.width, p.height));
+        button->setGeometry(p.place.Pixels());
         button->setFont(ui::DesignFont(p.family, kSmallPoints, true));
         button->setVisible(p.shown);
         this->*p.button = button;

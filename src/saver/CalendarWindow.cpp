@@ -38,13 +38,13 @@ constexpr double kDayPoints = 24;
 struct ButtonPlace {
     ui::LabelButton* CalendarWindow::*button;
     const char* caption;
-    int left, top, width, height;
+    ui::Place place;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&CalendarWindow::btnSearch, "Search", 8340, 6000, 1095, 435},
-    {&CalendarWindow::btnPrev, "Prev Month", 4620, 6600, 1755, 435},
-    {&CalendarWindow::btnNext, "Next Month", 6480, 6600, 1755, 435},
-    {&CalendarWindow::btnDone, "Return", 8340, 6600, 1095, 435},
+    {&CalendarWindow::btnSearch, "Search", {8340, 6000, 1095, 435}},
+    {&CalendarWindow::btnPrev, "Prev Month", {4620, 6600, 1755, 435}},
+    {&CalendarWindow::btnNext, "Next Month", {6480, 6600, 1755, 435}},
+    {&CalendarWindow::btnDone, "Return", {8340, 6600, 1095, 435}},
 };
 
 // The window's own thin border, visible over the black backdrop.
@@ -101,16 +101,16 @@ CalendarWindow::CalendarWindow(core::Session& session, QWidget* parent)
                                  "", kDayPoints);
     }
 
-    for (const ButtonPlace& place : kButtons) {
-        auto* button = new ui::LabelButton(place.caption, this);
-        button->setGeometry(PixelRect(place.left, place.top, place.width, place.height));
+    for (const ButtonPlace& b : kButtons) {
+        auto* button = new ui::LabelButton(b.caption, this);
+        button->setGeometry(b.place.Pixels());
         button->setFont(ui::DesignFont("Arial", kLabelPoints, true));
-        this->*place.button = button;
+        this->*b.button = button;
     }
-    connect(btnSearch, &ui::LabelButton::Clicked, this, &CalendarWindow::Search);
-    connect(btnPrev, &ui::LabelButton::Clicked, this, &CalendarWindow::Prev);
-    connect(btnNext, &ui::LabelButton::Clicked, this, &CalendarWindow::Next);
-    connect(btnDone, &ui::LabelButton::Clicked, this, &CalendarWindow::Done);
+    connect(btnSearch, &ui::LabelButton::clicked, this, &CalendarWindow::Search);
+    connect(btnPrev, &ui::LabelButton::clicked, this, &CalendarWindow::Prev);
+    connect(btnNext, &ui::LabelButton::clicked, this, &CalendarWindow::Next);
+    connect(btnDone, &ui::LabelButton::clicked, this, &CalendarWindow::Done);
 
     // The focus holder lies outside the visible area and takes the keyboard.
     focObject = new QLineEdit(this);

@@ -99,9 +99,9 @@ InfoWindow::InfoWindow(core::Session& session, QWidget* parent)
     face.setColor(QPalette::Window, ui::kFace);
     setPalette(face);
 
-    connect(btnBack, &ui::LabelButton::Clicked, this, [this] { Click(btnBack); });
-    connect(btnNext, &ui::LabelButton::Clicked, this, [this] { Click(btnNext); });
-    connect(btnClose, &ui::LabelButton::Clicked, this, [this] { Click(btnClose); });
+    connect(btnBack, &ui::LabelButton::clicked, this, [this] { Click(btnBack); });
+    connect(btnNext, &ui::LabelButton::clicked, this, [this] { Click(btnNext); });
+    connect(btnClose, &ui::LabelButton::clicked, this, [this] { Click(btnClose); });
 }
 
 void InfoWindow::LoadPicture(int page) {

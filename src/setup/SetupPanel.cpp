@@ -1,6 +1,6 @@
 #include "setup/SetupPanel.h"
 
-#include "editor/EditorCursor.h"
+#include "editor/MagnifierCursor.h"
 #include "editor/EditorWindow.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
@@ -20,10 +20,7 @@ namespace {
 using Option = ui::CheckOption::Kind;
 using ui::PixelRect;
 
-struct Place {
-    int left, top, width, height;
-    QRect Pixels() const { return PixelRect(left, top, width, height); }
-};
+using ui::Place;
 
 // The controls of the design, by kind, with their places in twips inside
 // their containers.
@@ -206,12 +203,12 @@ void SetupPanel::BuildHints() {
 
 void SetupPanel::Connect() {
     for (int mode = 0; mode < int(btnAnimate.size()); ++mode)
-        connect(btnAnimate[mode], &ui::CheckOption::Clicked, this,
+        connect(btnAnimate[mode], &ui::CheckOption::clicked, this,
                 [this, mode] { ModeClicked(mode); });
     for (int kind = 0; kind < int(BGAnimate.size()); ++kind)
-        connect(BGAnimate[kind], &ui::CheckOption::Clicked, this,
+        connect(BGAnimate[kind], &ui::CheckOption::clicked, this,
                 [this, kind] { BackgroundClicked(kind); });
-    connect(btnUseAnimation, &ui::CheckOption::Clicked, this, &SetupPanel::BackgroundsClicked);
+    connect(btnUseAnimation, &ui::CheckOption::clicked, this, &SetupPanel::BackgroundsClicked);
     const std::pair<ui::CheckOption*, std::int16_t core::SaverSettings::*> flags[] = {
         {btnVTrans, &core::SaverSettings::Transitions},
         {btnAudio, &core::SaverSettings::CameraClicks},
@@ -220,7 +217,7 @@ void SetupPanel::Connect() {
     for (const auto& flag : flags) {
         ui::CheckOption* check = flag.first;
         std::int16_t core::SaverSettings::*field = flag.second;
-        connect(check, &ui::CheckOption::Clicked, this, [this, check, field] {
+        connect(check, &ui::CheckOption::clicked, this, [this, check, field] {
             session_.cues.PlayClick();
             session_.settings.*field = check->Value() ? 1 : 0;
         });
@@ -232,24 +229,24 @@ void SetupPanel::Connect() {
 
     const auto playClick = [this] { session_.cues.PlayClick(); };
     const auto playFromHere = [this] { session_.cues.PlayClickFromHere(); };
-    connect(btnChooseTile, &ui::LabelButton::Clicked, this, [this, playClick] {
+    connect(btnChooseTile, &ui::LabelButton::clicked, this, [this, playClick] {
         ui::RunClick(session_.pointer, *btnChooseTile, playClick, [this] { frameTiles->OpenTileChooser(); });
     });
-    connect(btnEdit, &ui::LabelButton::Clicked, this, [this] {
+    connect(btnEdit, &ui::LabelButton::clicked, this, [this] {
         ui::RunClick(session_.pointer, *btnEdit, nullptr, [this] {
             if (editPhotos) editPhotos();
         });
     });
-    connect(btnImport, &ui::LabelButton::Clicked, this, [this, playFromHere] {
+    connect(btnImport, &ui::LabelButton::clicked, this, [this, playFromHere] {
         ui::RunClick(session_.pointer, *btnImport, playFromHere, [this] { ShowInformation(kImportPage, false); });
     });
-    connect(btnInfo, &ui::LabelButton::Clicked, this, [this, playFromHere] {
+    connect(btnInfo, &ui::LabelButton::clicked, this, [this, playFromHere] {
         // This one sounds before it looks pressed.
         playFromHere();
         ui::RunClick(session_.pointer, *btnInfo, nullptr, [this] { ShowInformation(kFirstPage, true); });
     });
-    connect(btnOK, &ui::LabelButton::Clicked, this, &SetupPanel::Ok);
-    connect(btnCancel, &ui::LabelButton::Clicked, this, &SetupPanel::Cancel);
+    connect(btnOK, &ui::LabelButton::clicked, this, &SetupPanel::Ok);
+    connect(btnCancel, &ui::LabelButton::clicked, this, &SetupPanel::Cancel);
 }
 
 void SetupPanel::FillSetupPanel() {

@@ -8,7 +8,6 @@
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace setup {
@@ -42,7 +41,9 @@ void Swatch::paintEvent(QPaintEvent*) {
     QPainter(this).fillRect(rect(), colour_);
 }
 
-TilePicture::TilePicture(QWidget* parent) : QWidget(parent) {}
+TilePicture::TilePicture(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+}
 
 void TilePicture::LoadPicture(const QImage& picture) {
     picture_ = picture;
@@ -73,17 +74,6 @@ void TilePicture::paintEvent(QPaintEvent*) {
     ui::DrawBevel(painter, rect(), sunk_ ? ui::Bevel::Sunk : ui::Bevel::Raised);
 }
 
-void TilePicture::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) mouseDown_ = true;
-}
-
-void TilePicture::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = mouseDown_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    mouseDown_ = false;
-    if (click) emit Clicked();
-}
-
 TileChooser::TileChooser(core::Session& session,
                          std::function<void(const QString&)> setTilesCaption, QWidget* parent)
     : Panel3D(parent), session_(session), setTilesCaption_(std::move(setTilesCaption)) {
@@ -94,7 +84,7 @@ TileChooser::TileChooser(core::Session& session,
         swatch[k]->setGeometry(CellRect(i));
         tile[i] = new TilePicture(this);
         tile[i]->setGeometry(CellRect(i));
-        connect(tile[i], &TilePicture::Clicked, this, [this, i] { PickTile(i); });
+        connect(tile[i], &TilePicture::clicked, this, [this, i] { PickTile(i); });
     }
     hide();
 }

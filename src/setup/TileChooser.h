@@ -7,6 +7,7 @@
 #include "core/Session.h"
 #include "ui/Panel3D.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QImage>
 #include <QWidget>
@@ -34,7 +35,8 @@ private:
 // shows its picture repeated from the top-left corner, as the saver tiles
 // it; a picture that could not be read shows as the missing picture (a dark
 // grey face with a lighter border); without a picture the swatch below shows.
-class TilePicture : public QWidget {
+// Qt's button does the press and the release, and reports clicked().
+class TilePicture : public QAbstractButton {
     Q_OBJECT
 public:
     explicit TilePicture(QWidget* parent = nullptr);
@@ -47,17 +49,12 @@ public:
     void SetSunk(bool sunk);
     bool Sunk() const { return sunk_; }
 
-signals:
-    void Clicked();
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage picture_;
-    bool missing_ = false, sunk_ = false, mouseDown_ = false;
+    bool missing_ = false, sunk_ = false;
 };
 
 class TileChooser : public ui::Panel3D {

@@ -2,7 +2,6 @@
 
 #include "ui/Look.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,16 +15,14 @@ constexpr int kGap = 3;      // between the box and the caption
 } // namespace
 
 CheckOption::CheckOption(Kind kind, const QString& caption, QWidget* parent)
-    : QWidget(parent), kind_(kind), caption_(caption) {}
-
-void CheckOption::SetCaption(const QString& caption) {
-    caption_ = caption;
-    update();
+    : QAbstractButton(parent), kind_(kind) {
+    setText(caption);
+    setCheckable(true);
+    setFocusPolicy(Qt::NoFocus);
 }
 
-void CheckOption::SetValue(bool value) {
-    value_ = value;
-    update();
+void CheckOption::nextCheckState() {
+    setChecked(kind_ == Kind::Check ? !isChecked() : true);
 }
 
 QColor CheckOption::TextColour() const {
@@ -44,7 +41,7 @@ void CheckOption::paintEvent(QPaintEvent*) {
     if (kind_ == Kind::Check) {
         painter.fillRect(box, isEnabled() ? QColor(255, 255, 255) : kFace);
         DrawBevel(painter, box, Bevel::Sunk);
-        if (value_) {
+        if (isChecked()) {
             QPen pen(mark, 2);
             painter.setPen(pen);
             painter.drawPolyline(
@@ -60,7 +57,7 @@ void CheckOption::paintEvent(QPaintEvent*) {
         painter.setPen(QPen(QColor(255, 255, 255), 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(circle, 45 * 16, -180 * 16); // the lit lower right rim
-        if (value_) {
+        if (isChecked()) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(mark);
             painter.drawEllipse(QRectF(box).adjusted(4, 4, -4, -4));
@@ -69,23 +66,9 @@ void CheckOption::paintEvent(QPaintEvent*) {
     }
     const QRect text(box.right() + 1 + kGap, 0, width() - box.right() - 2 - kGap, height());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    painter.setFont(FitFont(font(), text, flags, caption_));
+    painter.setFont(FitFont(font(), text, flags, this->text()));
     painter.setPen(TextColour());
-    painter.drawText(text, flags, caption_);
-}
-
-void CheckOption::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) mouseDown_ = true;
-}
-
-void CheckOption::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = mouseDown_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    mouseDown_ = false;
-    if (!click || !isEnabled()) return;
-    value_ = kind_ == Kind::Check ? !value_ : true;
-    update();
-    emit Clicked();
+    painter.drawText(text, flags, this->text());
 }
 
 } // namespace ui

@@ -3,21 +3,21 @@
 #include "platform/Pointer.h"
 #include "ui/Look.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 
 namespace ui {
 
 LabelButton::LabelButton(const QString& caption, QWidget* parent)
-    : QWidget(parent), caption_(caption), restingColour_(kBlueText), pressedColour_(kRedText) {
+    : QAbstractButton(parent), restingColour_(kBlueText), pressedColour_(kRedText) {
+    setText(caption);
+    setFocusPolicy(Qt::NoFocus);
     setFont(DesignFont("Arial", 12, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void LabelButton::SetCaption(const QString& caption) {
-    caption_ = caption;
-    update();
+    setText(caption);
 }
 
 void LabelButton::SetPressedLook(bool pressed) {
@@ -40,19 +40,8 @@ void LabelButton::paintEvent(QPaintEvent*) {
     // or a smaller font.
     const QRect text = (pressed_ ? rect().translated(1, 1) : rect()).adjusted(2, 2, -2, -2);
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
-    painter.setFont(FitFont(font(), text, flags, caption_));
-    painter.drawText(text, flags, caption_);
-}
-
-void LabelButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) mouseDown_ = true;
-}
-
-void LabelButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = mouseDown_ && event->button() == Qt::LeftButton &&
-                       rect().contains(event->position().toPoint());
-    mouseDown_ = false;
-    if (click && isEnabled()) emit Clicked();
+    painter.setFont(FitFont(font(), text, flags, this->text()));
+    painter.drawText(text, flags, this->text());
 }
 
 void RunClick(core::PointerState& pointer, LabelButton& button,

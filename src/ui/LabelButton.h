@@ -2,24 +2,25 @@
 // The label button of the classic look: a text label with a 3-D bevel. Resting
 // look: raised, blue text unless the button is given other colours; pressed
 // look (while its action runs): sunk, red text unless given another;
-// disabled: grey text, clicks ignored.
+// disabled: grey text, clicks ignored. Qt's button does the press and the
+// release: a left press and a release over the button report clicked().
 #include "core/AppState.h"
 #include "ui/Look.h"
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QString>
-#include <QWidget>
 #include <functional>
 
 namespace ui {
 
-class LabelButton : public QWidget {
+class LabelButton : public QAbstractButton {
     Q_OBJECT
 public:
     explicit LabelButton(const QString& caption, QWidget* parent = nullptr);
 
     void SetCaption(const QString& caption);
-    QString Caption() const { return caption_; }
+    QString Caption() const { return text(); }
     // Pressed look (text style 1, red) or resting look (text style 2, blue).
     void SetPressedLook(bool pressed);
     bool PressedLook() const { return pressed_; }
@@ -27,19 +28,12 @@ public:
     void SetColours(const QColor& resting, const QColor& pressed);
     QColor TextColour() const { return pressed_ ? pressedColour_ : restingColour_; }
 
-signals:
-    void Clicked();
-
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString caption_;
     QColor restingColour_, pressedColour_;
     bool pressed_ = false;
-    bool mouseDown_ = false;
 };
 
 // The standard click: hourglass pointer; pressed look, repainted at once; the

@@ -32,6 +32,13 @@ inline QPoint PixelPoint(core::TwipsPoint p) {
     return {Px(p.left), Px(p.top)};
 }
 
+// A control's place in twips inside its container, as the windows' tables of
+// controls give it.
+struct Place {
+    int left, top, width, height;
+    QRect Pixels() const { return PixelRect(left, top, width, height); }
+};
+
 // The primary screen's size in twips.
 core::TwipsSize ScreenSizeTwips();
 

@@ -56,7 +56,7 @@ protected:
     }
     void TearDown() override {
         delete window;
-        editor::RestoreFrameCursor();
+        editor::RestoreEditorCursor();
         platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
     }
 
@@ -602,7 +602,7 @@ TEST_F(EditorTest, MovingOutsideThePanelGivesTheSetListTheFocus) {
 TEST_F(EditorTest, TheMagnifierIsTheStripFramesCursor) {
     EditorWindow& before = Window();
     EXPECT_FALSE(before.picFrame[0]->testAttribute(Qt::WA_SetCursor));
-    editor::InstallMagnifierCursor();
+    editor::BuildEditorCursor();
     for (QWidget* frame : before.picFrame) {
         EXPECT_EQ(frame->cursor().shape(), Qt::BitmapCursor);
         EXPECT_EQ(frame->cursor().hotSpot(), QPoint(12, 12));
@@ -612,9 +612,9 @@ TEST_F(EditorTest, TheMagnifierIsTheStripFramesCursor) {
     EditorWindow& w = Window();
     EXPECT_EQ(w.picFrame[3]->cursor().shape(), Qt::BitmapCursor);
     EXPECT_FALSE(w.frameCal[0]->testAttribute(Qt::WA_SetCursor));
-    editor::RestoreFrameCursor();
+    editor::RestoreEditorCursor();
     for (QWidget* frame : w.picFrame) EXPECT_FALSE(frame->testAttribute(Qt::WA_SetCursor));
-    EXPECT_FALSE(editor::MagnifierInstalled());
+    EXPECT_FALSE(editor::EditorCursorBuilt());
 }
 
 TEST_F(EditorTest, TheCursorsPlanesComeFromTheIconsMasks) {

@@ -185,7 +185,7 @@ TEST_F(CalendarTest, WithoutAnEntryARandomPhoto) {
     };
     for (const auto& c : cases) {
         session.calendar = c.calendar;
-        WhileOpen([this](CalendarWindow& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
+        WhileOpen([](CalendarWindow& w) { EXPECT_EQ(PhotoShown(w), PhotoColour(3)); });
         saver::OpenCalendar(session, c.item, 1);
     }
     EXPECT_EQ(checks, 4);

@@ -8,7 +8,7 @@
 #include "common/Tone.h"
 #include "core/HostFile.h"
 #include "core/Session.h"
-#include "editor/EditorCursor.h"
+#include "editor/MagnifierCursor.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "setup/SetupPanel.h"

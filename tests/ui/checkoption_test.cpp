@@ -24,7 +24,7 @@ TEST(CheckOption, ACheckBoxTogglesAndReportsEachClick) {
     CheckOption box(CheckOption::Kind::Check, "Use Transitions");
     box.resize(150, 21);
     box.show();
-    QSignalSpy clicked(&box, &CheckOption::Clicked);
+    QSignalSpy clicked(&box, &CheckOption::clicked);
     EXPECT_EQ(MarkPixels(box), 0);
     QTest::mouseClick(&box, Qt::LeftButton);
     EXPECT_TRUE(box.Value());
@@ -39,7 +39,7 @@ TEST(CheckOption, AnOptionStaysSelectedAndReportsEachClick) {
     CheckOption option(CheckOption::Kind::Option, "Starfield");
     option.resize(80, 17);
     option.show();
-    QSignalSpy clicked(&option, &CheckOption::Clicked);
+    QSignalSpy clicked(&option, &CheckOption::clicked);
     QTest::mouseClick(&option, Qt::LeftButton);
     QTest::mouseClick(&option, Qt::LeftButton);
     EXPECT_TRUE(option.Value());
@@ -52,7 +52,7 @@ TEST(CheckOption, SetValueDoesNotReportAndDisabledIgnoresClicks) {
     CheckOption box(CheckOption::Kind::Check, "Photo Acceleration");
     box.resize(150, 21);
     box.show();
-    QSignalSpy clicked(&box, &CheckOption::Clicked);
+    QSignalSpy clicked(&box, &CheckOption::clicked);
     box.SetValue(true);
     EXPECT_EQ(clicked.count(), 0);
     EXPECT_EQ(box.TextColour(), ui::kBlueText);
