@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace core {
 
@@ -30,7 +31,9 @@ EffectChoice ChooseEffect(RandomSource& random) {
 void BounceStep(FloatState& state, bool acceleration) {
     if (!acceleration) return;
     if (state.SpeedRising == 0) {
-        state.FloatSpeed = std::int16_t(state.FloatSpeed + 5);
+        // A stored speed near the top of the 16-bit range stops there instead
+        // of wrapping to a negative one, which would send the photo away.
+        state.FloatSpeed = std::int16_t(std::min<int>(state.FloatSpeed + 5, INT16_MAX));
         if (state.FloatSpeed > 35) state.SpeedRising = 1;
     } else {
         state.FloatSpeed = std::int16_t(state.FloatSpeed - 5);

@@ -2,6 +2,8 @@
 #include "core/Motion.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -31,6 +33,31 @@ TEST(Acceleration, SpeedSwingsBetweenFiveAndForty) {
     EXPECT_EQ(SpeedsOfBounces(5, 16),
               (std::vector<int>{10, 15, 20, 25, 30, 35, 40, 35, 30, 25, 20, 15, 10, 5, 10, 15}));
     EXPECT_EQ(SpeedsOfBounces(40, 10), (std::vector<int>{45, 40, 35, 30, 25, 20, 15, 10, 5, 10}));
+}
+
+TEST(Acceleration, SpeedsAtTheTopOfTheRangeStopThereAndComeDown) {
+    for (int start = 32762; start <= 32767; ++start) {
+        SCOPED_TRACE(start);
+        const int first = std::min(start + 5, 32767);
+        EXPECT_EQ(SpeedsOfBounces(start, 3), (std::vector<int>{first, first - 5, first - 10}));
+    }
+}
+
+// A whole hour at 60 ticks a second on a 1024 x 768 screen: the photo stays
+// on it and the speed stays positive, whatever speed the file gave.
+TEST(Acceleration, ALongRunKeepsThePhotoOnTheScreenAtAnyStoredSpeed) {
+    const TwipsSize window{1024 * 15, 768 * 15};
+    for (int start : {5, 40, 1000, 32762, 32763, 32765, 32767}) {
+        SCOPED_TRACE(start);
+        FloatState s;
+        s.FloatSpeed = std::int16_t(start);
+        for (int tick = 0; tick < 60 * 3600; ++tick) {
+            core::MovementTick(s, kBox, window, true);
+            ASSERT_GT(s.FloatSpeed, 0) << "tick " << tick;
+            ASSERT_TRUE(s.left >= 0 && s.left <= window.width - kBox.width) << "tick " << tick;
+            ASSERT_TRUE(s.top >= 0 && s.top <= window.height - kBox.height) << "tick " << tick;
+        }
+    }
 }
 
 TEST(Acceleration, OffKeepsTheSpeed) {
