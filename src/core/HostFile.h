@@ -2,7 +2,9 @@
 // Whole-file access on host paths. Writes are atomic: the bytes go to a
 // temporary file in the same folder, are flushed, and the temporary file is
 // renamed over the target, so a crash or a full disk leaves the old file or the
-// new one, never a torn one.
+// new one, never a torn one. A write to a symbolic link replaces the file the
+// link names, and the link stays. Each write first removes the temporary files
+// that earlier writes to the same folder left when they were killed.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,6 +13,11 @@
 namespace core {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// A descriptor open for reading on a regular file (never anything that could
+// block, such as a named pipe), with its size in bytes; -1 when there is none.
+// The caller closes it.
+int OpenRegularFile(const std::string& hostPath, std::uint64_t* size);
 
 // The whole file, or nothing when it cannot be opened or read.
 std::optional<Bytes> ReadFileBytes(const std::string& hostPath);
