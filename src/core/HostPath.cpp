@@ -287,6 +287,11 @@ std::optional<Bytes> ReadDesignFile(std::string_view designPath) {
     return ReadFileBytes(host);
 }
 
+int OpenDesignFile(std::string_view designPath, std::uint64_t* size) {
+    const std::string host = HostPath(designPath);
+    return host.empty() ? -1 : OpenRegularFile(host, size);
+}
+
 std::optional<Bytes> ReadOrCreateDesignFile(std::string_view designPath) {
     const std::string host = HostPath(designPath);
     if (host.empty()) return std::nullopt;

@@ -5,6 +5,7 @@
 // design's form so that the files stay byte-compatible.
 #include "core/HostFile.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,9 @@ bool HasEntry(std::string_view designDir, EntryKind kind, std::string_view suffi
 // program's files. Only regular files are read: anything else (a folder, a
 // pipe) reads as nothing and is never opened, so that it cannot block.
 std::optional<Bytes> ReadDesignFile(std::string_view designPath);
+// A descriptor open for reading on the regular file at a design path, with
+// its size; -1 when there is none (see OpenRegularFile). The caller closes it.
+int OpenDesignFile(std::string_view designPath, std::uint64_t* size);
 // As ReadDesignFile, but a file that does not exist is first created empty
 // (the design's open for reading and writing does that).
 std::optional<Bytes> ReadOrCreateDesignFile(std::string_view designPath);
