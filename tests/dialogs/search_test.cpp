@@ -1,10 +1,6 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
 #include "common/Layout.h"
 #include "common/Modal.h"
-#include "common/Tone.h"
-#include "core/HostFile.h"
-#include "core/Session.h"
+#include "common/SessionFixture.h"
 #include "dialogs/SearchDialog.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
@@ -43,31 +39,20 @@ struct FakeEditor : dialogs::PageTarget {
 
 // A session with a click sound and a saver arrangement of 15 entries; today
 // is 17 June 2026.
-class SearchTest : public ::testing::Test {
+class SearchTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("DATA");
-        core::WriteFileAtomic((dir.path() + "/DATA/Click.wav").toStdString(),
-                              core::FormatWave(Tone(20)));
-        session.installation.InstallDir = dir.path().toStdString() + "/";
-        cues.OpenClickSound(session.installation.InstallDir);
+        SessionTest::SetUp();
+        WriteSound("Click.wav");
+        cues.OpenClickSound(Install());
         session.saver.resize(15);
-        session.positions = core::ComputeCentredPositions(9600, 7200);
     }
-    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     // A dialog outside the modal loop, for the spin rules.
     SearchDialog& Dialog() {
         window = std::make_unique<SearchDialog>(session);
         window->show();
         return *window;
-    }
-    int HeardDuring(const std::function<void()>& action) {
-        const int before = heard;
-        action();
-        return heard - before;
     }
     // Runs input against the dialog once its modal loop runs; closes it if
     // the input did not.
@@ -79,12 +64,6 @@ protected:
                                });
     }
 
-    QTemporaryDir dir;
-    int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
-    core::SeededRandom random{5};
-    core::FixedClock clock{{2026, 6, 17}};
-    core::Session session{cues, random, clock};
     std::unique_ptr<SearchDialog> window;
     Calls calls;
     FakeCalendar calendar{&calls};
@@ -106,14 +85,23 @@ TEST_F(SearchTest, Layout) {
     SearchDialog& w = Dialog();
     w.PrepareMonth(9, 2000, calendar);
     EXPECT_EQ(w.size(), ui::PixelSize({4260, 1860}));
+    QWidget* const month = w.frameSearchCal;
+    QWidget* const photo = w.frameSearchSaver;
     const TwipsPlace places[] = {
-        {w.frameSearchCal, {0, 0, 4275, 1875}},   {w.fldTitle, {540, 180, 3135, 315}},
-        {w.spinMonth, {180, 600, 495, 495}},      {w.fldMonth, {780, 600, 1635, 495}},
-        {w.spinYear, {2520, 600, 495, 495}},      {w.fldYear, {3120, 600, 975, 495}},
-        {w.btnXCancel, {180, 1200, 1035, 495}},   {w.btnDoSearch, {3060, 1200, 1035, 495}},
-        {w.frameSearchSaver, {0, 0, 4275, 1875}}, {w.fldSavTitle, {540, 180, 3135, 315}},
-        {w.spinSave, {1380, 600, 495, 495}},      {w.fldSavNum, {2040, 600, 915, 495}},
-        {w.btnSavCancel, {180, 1200, 1035, 495}}, {w.btnSavOK, {3060, 1200, 1035, 495}},
+        {w.frameSearchCal, &w, {0, 0, 4275, 1875}},
+        {w.fldTitle, month, {540, 180, 3135, 315}},
+        {w.spinMonth, month, {180, 600, 495, 495}},
+        {w.fldMonth, month, {780, 600, 1635, 495}},
+        {w.spinYear, month, {2520, 600, 495, 495}},
+        {w.fldYear, month, {3120, 600, 975, 495}},
+        {w.btnXCancel, month, {180, 1200, 1035, 495}},
+        {w.btnDoSearch, month, {3060, 1200, 1035, 495}},
+        {w.frameSearchSaver, &w, {0, 0, 4275, 1875}},
+        {w.fldSavTitle, photo, {540, 180, 3135, 315}},
+        {w.spinSave, photo, {1380, 600, 495, 495}},
+        {w.fldSavNum, photo, {2040, 600, 915, 495}},
+        {w.btnSavCancel, photo, {180, 1200, 1035, 495}},
+        {w.btnSavOK, photo, {3060, 1200, 1035, 495}},
     };
     ExpectPlaces(places);
     EXPECT_EQ(w.fldTitle->Text(), "Enter The Date To Find Below:");

@@ -1,10 +1,6 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
 #include "common/Layout.h"
 #include "common/Modal.h"
-#include "common/Tone.h"
-#include "core/HostFile.h"
-#include "core/Session.h"
+#include "common/SessionFixture.h"
 #include "editor/SetNameDialog.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
@@ -39,24 +35,17 @@ struct FakeSetList : editor::SetListView {
 };
 
 // An installation with a click sound, one calendar entry and one saver entry.
-class AskSetTest : public ::testing::Test {
+class AskSetTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("DATA");
-        core::WriteFileAtomic((dir.path() + "/DATA/Click.wav").toStdString(),
-                              core::FormatWave(Tone(20)));
-        const std::string install = Inst();
-        session.installation.InstallDir = install;
+        SessionTest::SetUp();
+        WriteSound("Click.wav");
+        const std::string install = Install();
         session.calendar = {{1997, 12, install + "TNS\\t1.bmp", install + "PHOTOS\\p1.bmp", 1}};
         session.saver = {{install + "PHOTOS\\p2.bmp", install + "TNS\\t2.bmp", 2}};
-        session.positions = core::ComputeCentredPositions(9600, 7200);
         cues.OpenClickSound(install);
     }
-    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
-    std::string Inst() const { return dir.path().toStdString() + "/"; }
     QByteArray File(const QString& name) const {
         QFile file(dir.path() + "/DATA/" + name);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
@@ -78,11 +67,6 @@ protected:
         QTest::keyClicks(w.fldAsk, name);
         return w;
     }
-    int HeardDuring(const std::function<void()>& action) {
-        const int before = heard;
-        action();
-        return heard - before;
-    }
     static void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     // Enter where the keyboard is: the text box in the name entry, else the dialog.
     static void Enter(SetNameDialog& w) {
@@ -91,12 +75,6 @@ protected:
         QTest::keyClick(focus, Qt::Key_Return);
     }
 
-    QTemporaryDir dir;
-    int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
-    core::SeededRandom random{7};
-    core::FixedClock clock{{2026, 6, 17}};
-    core::Session session{cues, random, clock};
     FakeSetList list;
     std::unique_ptr<SetNameDialog> window;
 };
@@ -104,13 +82,20 @@ protected:
 TEST_F(AskSetTest, Layout) {
     SetNameDialog& w = Dialog();
     EXPECT_EQ(w.size(), ui::PixelSize({3360, 1500}));
+    QWidget* const ask = w.frameAsk;
+    QWidget* const alert = w.frameAlert;
     const TwipsPlace places[] = {
-        {w.frameAsk, {0, 0, 3375, 1515}},          {w.askLabel, {120, 180, 3135, 315}},
-        {w.fldAsk, {120, 540, 3135, 360}},         {w.btnCancel, {1560, 1020, 795, 375}},
-        {w.btnOK, {2460, 1020, 735, 375}},         {w.frameAlert, {0, 0, 3375, 1515}},
-        {w.fldAlert, {180, 180, 3015, 615}},       {w.btnAlertOK, {2700, 960, 420, 330}},
-        {w.btnPresetMaxOK, {2700, 960, 420, 345}}, {w.btnRep, {2220, 960, 900, 345}},
-        {w.btnRepCancel, {210, 960, 780, 345}},
+        {w.frameAsk, &w, {0, 0, 3375, 1515}},
+        {w.askLabel, ask, {120, 180, 3135, 315}},
+        {w.fldAsk, ask, {120, 540, 3135, 360}},
+        {w.btnCancel, ask, {1560, 1020, 795, 375}},
+        {w.btnOK, ask, {2460, 1020, 735, 375}},
+        {w.frameAlert, &w, {0, 0, 3375, 1515}},
+        {w.fldAlert, alert, {180, 180, 3015, 615}},
+        {w.btnAlertOK, alert, {2700, 960, 420, 330}},
+        {w.btnPresetMaxOK, alert, {2700, 960, 420, 345}},
+        {w.btnRep, alert, {2220, 960, 900, 345}},
+        {w.btnRepCancel, alert, {210, 960, 780, 345}},
     };
     ExpectPlaces(places);
     EXPECT_EQ(w.askLabel->Text(), "Name the New Set");

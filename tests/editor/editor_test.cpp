@@ -1,8 +1,5 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
-#include "common/Tone.h"
-#include "core/HostFile.h"
-#include "core/Session.h"
+#include "common/Layout.h"
+#include "common/SessionFixture.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/SearchDialog.h"
 #include "editor/MagnifierCursor.h"
@@ -37,31 +34,27 @@ QColor ThumbColour(int k) {
 
 // An installation of photos with thumbnails of distinct colours, the
 // empty-cell picture, the click and drop sounds; today is 10 December 1997.
-class EditorTest : public ::testing::Test {
+class EditorTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        for (const char* sub : {"PHOTOS", "TNS", "DATA"}) QDir(dir.path()).mkpath(sub);
-        for (const char* wave : {"/DATA/Click.wav", "/DATA/drop.wav"})
-            core::WriteFileAtomic((dir.path() + wave).toStdString(), core::FormatWave(Tone(20)));
+        SessionTest::SetUp();
+        clock.today = {1997, 12, 10};
+        MakeFolders({"PHOTOS", "TNS", "DATA"});
+        for (const char* wave : {"Click.wav", "drop.wav"}) WriteSound(wave);
         QImage empty(8, 12, QImage::Format_RGB32);
         empty.fill(Qt::gray);
         empty.save(dir.path() + "/DATA/btnbg.bmp", "BMP");
-        session.installation.InstallDir = Dir();
-        session.positions = core::ComputeCentredPositions(9600, 7200);
         session.ConfigMode = 1;
-        Install(20);
-        cues.OpenClickSound(Dir());
+        InstallPhotos(20);
+        cues.OpenClickSound(Install());
     }
     void TearDown() override {
         delete window;
         editor::RestoreEditorCursor();
-        platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
+        SessionTest::TearDown();
     }
 
-    std::string Dir() const { return dir.path().toStdString() + "/"; }
-    void Install(int photos) {
+    void InstallPhotos(int photos) {
         for (int k = 1; k <= photos; ++k) {
             const QString name = QString("%1.bmp").arg(k, 5, 10, QChar('0'));
             QImage picture(8, 12, QImage::Format_RGB32);
@@ -105,9 +98,6 @@ protected:
     bool WaitForFirstClickToEnd() {
         return QTest::qWaitFor([this] { return !session.doubleClickFlag; }, 3000);
     }
-    int Heard(const std::string& cue) const {
-        return int(std::count(heard.begin(), heard.end(), cue));
-    }
     static QRgb Shown(ui::ImageBox* box) {
         box->FinishEffect();
         return box->Frame().pixel(box->width() / 2, box->height() / 2);
@@ -129,18 +119,6 @@ protected:
         timer->start(5);
     }
 
-    QTemporaryDir dir;
-    // Which cue starts: "click", "camera" or "drop", as the players are made.
-    std::vector<std::string> heard;
-    int made = 0;
-    core::SoundCues cues{[this] {
-        static const char* names[] = {"click", "camera", "drop"};
-        return std::make_unique<FakeSound>(
-            [this, name = std::string(names[made++ % 3])] { heard.push_back(name); });
-    }};
-    core::SeededRandom random{5};
-    core::FixedClock clock{{1997, 12, 10}};
-    core::Session session{cues, random, clock};
     EditorWindow* window = nullptr;
     std::vector<ui::ImageBox*> drags;
     std::vector<std::string> confirmations;
@@ -149,39 +127,39 @@ protected:
 TEST_F(EditorTest, ControlsSitWhereTheirRectanglesSay) {
     EditorWindow& w = Window();
     EXPECT_EQ(w.size(), QSize(533, 483));
-    const struct {
-        QWidget* control;
-        QRect place;
-    } places[] = {
-        {w.frameCalendar, PixelRect(0, 0, 7995, 7245)},
-        {w.frameMList[0], PixelRect(120, 180, 5955, 1830)},
-        {w.picFrame[0], PixelRect(120, 60, 930, 1380)},
-        {w.picFrame[5], PixelRect(4920, 60, 930, 1380)},
-        {w.btnMList[3], PixelRect(0, 0, 930, 1380)},
-        {w.spinCal, PixelRect(120, 1500, 5715, 240)},
-        {w.btnAddPS, PixelRect(6180, 180, 690, 390)},
-        {w.btnDelPS, PixelRect(6960, 180, 840, 390)},
-        {w.listCalPS, PixelRect(6180, 660, 1635, 1290)},
-        {w.btnCalMode[0], PixelRect(180, 2100, 1680, 390)},
-        {w.btnCalMode[1], PixelRect(1860, 2100, 2160, 390)},
-        {w.btnItemRem, PixelRect(4260, 2100, 1080, 390)},
-        {w.btnSearch, PixelRect(5400, 2100, 930, 390)},
-        {w.btnRandCal, PixelRect(6420, 2100, 1440, 390)},
-        {w.frameCalMode, PixelRect(180, 2520, 7215, 4095)},
-        {w.frameCal[0], PixelRect(60, 240, 1080, 1530)},
-        {w.frameCal[5], PixelRect(6060, 240, 1080, 1530)},
-        {w.frameCal[7], PixelRect(1260, 2160, 1080, 1530)},
-        {w.btnCal[7], PixelRect(75, 75, 930, 1380)},
-        {w.fldCal[0], PixelRect(60, 1800, 1080, 285)},
-        {w.fldCal[11], PixelRect(6060, 3720, 1080, 285)},
-        {w.spinMonths, PixelRect(7500, 2520, 375, 4035)},
-        {w.statusBar, PixelRect(180, 6720, 4335, 375)},
-        {w.btnClearCal, PixelRect(4620, 6720, 720, 390)},
-        {w.btnSaveCal, PixelRect(5400, 6720, 810, 390)},
-        {w.btnCalDone, PixelRect(6300, 6720, 1560, 390)},
-        {w.imgHolder, PixelRect(4200, 2280, 615, 495)},
+    QWidget* const calendar = w.frameCalendar;
+    QWidget* const strip = w.frameMList[0];
+    QWidget* const matrix = w.frameCalMode;
+    const TwipsPlace places[] = {
+        {w.frameCalendar, &w, {0, 0, 7995, 7245}},
+        {w.frameMList[0], calendar, {120, 180, 5955, 1830}},
+        {w.picFrame[0], strip, {120, 60, 930, 1380}},
+        {w.picFrame[5], strip, {4920, 60, 930, 1380}},
+        {w.btnMList[3], w.picFrame[3], {0, 0, 930, 1380}},
+        {w.spinCal, strip, {120, 1500, 5715, 240}},
+        {w.btnAddPS, calendar, {6180, 180, 690, 390}},
+        {w.btnDelPS, calendar, {6960, 180, 840, 390}},
+        {w.listCalPS, calendar, {6180, 660, 1635, 1290}},
+        {w.btnCalMode[0], calendar, {180, 2100, 1680, 390}},
+        {w.btnCalMode[1], calendar, {1860, 2100, 2160, 390}},
+        {w.btnItemRem, calendar, {4260, 2100, 1080, 390}},
+        {w.btnSearch, calendar, {5400, 2100, 930, 390}},
+        {w.btnRandCal, calendar, {6420, 2100, 1440, 390}},
+        {w.frameCalMode, calendar, {180, 2520, 7215, 4095}},
+        {w.frameCal[0], matrix, {60, 240, 1080, 1530}},
+        {w.frameCal[5], matrix, {6060, 240, 1080, 1530}},
+        {w.frameCal[7], matrix, {1260, 2160, 1080, 1530}},
+        {w.btnCal[7], w.frameCal[7], {75, 75, 930, 1380}},
+        {w.fldCal[0], matrix, {60, 1800, 1080, 285}},
+        {w.fldCal[11], matrix, {6060, 3720, 1080, 285}},
+        {w.spinMonths, calendar, {7500, 2520, 375, 4035}},
+        {w.statusBar, calendar, {180, 6720, 4335, 375}},
+        {w.btnClearCal, calendar, {4620, 6720, 720, 390}},
+        {w.btnSaveCal, calendar, {5400, 6720, 810, 390}},
+        {w.btnCalDone, calendar, {6300, 6720, 1560, 390}},
+        {w.imgHolder, calendar, {4200, 2280, 615, 495}},
     };
-    for (const auto& p : places) EXPECT_EQ(p.control->geometry(), p.place) << p.control;
+    ExpectPlaces(places);
     const std::pair<ui::LabelButton*, const char*> captions[] = {
         {w.btnAddPS, "Save"},
         {w.btnDelPS, "Delete"},
@@ -233,7 +211,7 @@ TEST_F(EditorTest, FewPhotosLeaveTheStripShortAndItsBarDisabled) {
     QDir(dir.path() + "/TNS").removeRecursively();
     QDir(dir.path()).mkpath("PHOTOS");
     QDir(dir.path()).mkpath("TNS");
-    Install(4);
+    InstallPhotos(4);
     EditorWindow& w = Window();
     EXPECT_FALSE(w.spinCal->isEnabled());
     for (int i = 0; i < core::kStripImages; ++i) EXPECT_EQ(w.btnMList[i]->isVisible(), i < 4) << i;
@@ -440,7 +418,7 @@ TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
               (std::vector<std::string>{"Change the Arrangement of Photos for the Screen Saver?",
                                         "Rearrangement Of The Photos Was Successful."}));
     EXPECT_FALSE(w.btnSaveCal->isEnabled());
-    const auto read = core::ReadSaver(core::SaverFilePath(Dir()), core::FileKind::Live, Dir(),
+    const auto read = core::ReadSaver(core::SaverFilePath(Install()), core::FileKind::Live, Install(),
                                       core::PhotoLookup(session.installation.PhotoFiles));
     EXPECT_EQ(read, session.saver);
 }
@@ -502,7 +480,7 @@ TEST_F(EditorTest, TheSpinButtonAndTheStripBarScroll) {
 }
 
 TEST_F(EditorTest, ThumbnailsAreReadWhenTheyComeIntoView) {
-    Install(300);
+    InstallPhotos(300);
     EditorWindow& w = Window();
     // The empty-cell picture and the six strip images.
     EXPECT_EQ(w.PicturesRead(), 7u);
@@ -536,7 +514,7 @@ TEST_F(EditorTest, SaveOpensTheSetDialogWhoseNewSetGoesOnTopOfTheList) {
 }
 
 TEST_F(EditorTest, TheSetListOffersDeleteAndLoadsOnADoubleClick) {
-    ASSERT_TRUE(core::WriteSaver(core::SetSaverFilePath(Dir(), 2), {Saved(9)}));
+    ASSERT_TRUE(core::WriteSaver(core::SetSaverFilePath(Install(), 2), {Saved(9)}));
     session.sets = {{"Summer", 1}, {"Winter", 2}};
     EditorWindow& w = Window();
     ASSERT_EQ(w.listCalPS->count(), 2);

@@ -1,7 +1,5 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
 #include "common/Modal.h"
-#include "core/Session.h"
+#include "common/SessionFixture.h"
 #include "editor/SinglePhotoView.h"
 #include "platform/Pointer.h"
 #include "ui/Look.h"
@@ -31,13 +29,12 @@ struct PhotoSize {
 };
 constexpr PhotoSize kSizes[] = {{280, 420}, {560, 420}, {100, 600}, {28, 42}};
 
-class SingleTest : public ::testing::Test {
+class SingleTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("PHOTOS");
-        const std::string install = dir.path().toStdString() + "/";
+        SessionTest::SetUp();
+        MakeFolders({"PHOTOS"});
+        const std::string install = Install();
         for (int i = 1; i <= int(std::size(kSizes)); ++i) {
             QImage photo(kSizes[i - 1].width, kSizes[i - 1].height, QImage::Format_RGB32);
             photo.fill(Colour(i));
@@ -50,9 +47,7 @@ protected:
         broken.write("BM not a picture");
         broken.close();
         session.installation.PhotoFiles.push_back(install + "PHOTOS\\p5.bmp");
-        session.positions = core::ComputeCentredPositions(9600, 7200);
     }
-    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     SinglePhotoView& View(int photoNumber) {
         window = std::make_unique<SinglePhotoView>(session);
@@ -71,11 +66,6 @@ protected:
         });
     }
 
-    QTemporaryDir dir;
-    core::SoundCues cues{[] { return std::make_unique<FakeSound>(); }};
-    core::SeededRandom random{1};
-    core::FixedClock clock{{2026, 6, 17}};
-    core::Session session{cues, random, clock};
     std::unique_ptr<SinglePhotoView> window;
     bool closedByInput = false;
 };

@@ -1,10 +1,6 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
 #include "common/Modal.h"
-#include "common/Tone.h"
-#include "core/HostFile.h"
+#include "common/SessionFixture.h"
 #include "dialogs/SearchDialog.h"
-#include "platform/Pointer.h"
 #include "saver/CalendarWindow.h"
 #include "ui/Twips.h"
 
@@ -22,22 +18,19 @@ namespace {
 using dialogs::SearchDialog;
 using saver::CalendarWindow;
 
-// 0.5 draws photo 2 of 3.
-struct HalfFraction : core::RandomSource {
-    double Fraction() override { return 0.5; }
-};
-
 // The calendar window at February 2024, over three photos of distinct
-// colours, April 2024 holding photo 3; the calendar was opened from the editor.
-class CalendarSearchTest : public ::testing::Test {
+// colours, April 2024 holding photo 3; the calendar was opened from the
+// editor. The random source gives 0.5, which draws photo 2 of 3.
+class CalendarSearchTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
+        SessionTest::SetUp();
+        clock.today = {2024, 2, 10};
+        random.fixed = 0.5;
         const QString root = dir.path();
-        for (const char* sub : {"PHOTOS", "DATA"}) QDir(root).mkpath(sub);
-        core::WriteFileAtomic((root + "/DATA/Click.wav").toStdString(), core::FormatWave(Tone(20)));
-        const std::string install = root.toStdString() + "/";
+        MakeFolders({"PHOTOS", "DATA"});
+        WriteSound("Click.wav");
+        const std::string install = Install();
         for (int i = 1; i <= 3; ++i) {
             QImage photo(282, 422, QImage::Format_RGB32);
             photo.fill(Colour(i));
@@ -45,17 +38,14 @@ protected:
             session.installation.PhotoFiles.push_back(install + "PHOTOS\\p" + std::to_string(i) +
                                                       ".bmp");
         }
-        session.installation.InstallDir = install;
         session.calendar = {{2024, 4, "", session.installation.PhotoFiles[2], 3}};
         session.saver = {{session.installation.PhotoFiles[0], "", 1}};
         session.ConfigMode = 1;
-        session.positions = core::ComputeCentredPositions(9600, 7200);
         cues.OpenClickSound(install);
         window = std::make_unique<CalendarWindow>(session);
         window->ShowFirstMonth({2, 2024}, session.installation.PhotoFiles[0]);
         window->show();
     }
-    void TearDown() override { platform::SetScreenPointer(session.pointer, platform::PointerShape::Default); }
 
     static QColor Colour(int i) { return QColor(QColor::fromHsv(i * 100, 255, 255).rgb()); }
     QColor PhotoShown() {
@@ -75,12 +65,6 @@ protected:
         QTest::mouseClick(spin, Qt::LeftButton, {}, QPoint(spin->width() / 2, 3));
     }
 
-    QTemporaryDir dir;
-    int heard = 0;
-    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&heard); }};
-    HalfFraction random;
-    core::FixedClock clock{{2024, 2, 10}};
-    core::Session session{cues, random, clock};
     std::unique_ptr<CalendarWindow> window;
     int opened = 0;
 };
@@ -91,7 +75,7 @@ TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheW
     WhenSearchOpens([&](SearchDialog& w) {
         // The button's feedback came first: pressed look, one click.
         EXPECT_TRUE(window->btnSearch->PressedLook());
-        EXPECT_EQ(heard, 1);
+        EXPECT_EQ(heard.size(), 1u);
         EXPECT_EQ(w.fldMonth->Text(), "February");
         EXPECT_EQ(w.Month(), 2);
         EXPECT_EQ(w.fldYear->Text(), "2024");
@@ -111,7 +95,7 @@ TEST_F(CalendarSearchTest, SearchOpensTheMonthPanelAtTheShownMonthAndOkShowsTheW
     // 1 April 2024 is a Monday.
     EXPECT_EQ(window->fldCalDay[1]->text(), "1");
     EXPECT_FALSE(window->btnSearch->PressedLook());
-    EXPECT_EQ(heard, 4); // the button, two spins, OK
+    EXPECT_EQ(heard.size(), 4u); // the button, two spins, OK
     EXPECT_EQ(session.calendar, calendarBefore);
     EXPECT_EQ(session.saver, saverBefore);
 }

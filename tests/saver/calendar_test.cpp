@@ -1,12 +1,7 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
 #include "common/Layout.h"
 #include "common/Modal.h"
-#include "core/HostFile.h"
-#include "core/Wave.h"
+#include "common/SessionFixture.h"
 #include "dialogs/SearchDialog.h"
-#include "platform/EndProgram.h"
-#include "platform/Pointer.h"
 #include "saver/StartSaver.h"
 #include "saver/CalendarWindow.h"
 #include "saver/Backdrop.h"
@@ -25,42 +20,34 @@ namespace {
 
 using saver::CalendarWindow;
 
-// A random source that gives the same fraction every time: 0.7 draws photo 3 of 3.
-struct FixedFraction : core::RandomSource {
-    double value = 0.7;
-    double Fraction() override { return value; }
-};
-
 // An installation with three photos of distinct colours and a click sound;
-// today is 10 February 2024.
-class CalendarTest : public ::testing::Test {
+// today is 10 February 2024, and the random source gives 0.7 every time,
+// which draws photo 3 of 3.
+class CalendarTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
+        SessionTest::SetUp();
+        clock.today = {2024, 2, 10};
+        random.fixed = 0.7;
         const QString root = dir.path();
-        for (const char* sub : {"PHOTOS", "TNS", "DATA"}) QDir(root).mkpath(sub);
+        MakeFolders({"PHOTOS", "TNS", "DATA"});
         for (int i = 1; i <= 3; ++i) {
             QImage photo(282, 422, QImage::Format_RGB32);
             photo.fill(QColor(PhotoColour(i)));
             photo.save(root + QString("/PHOTOS/p%1.bmp").arg(i), "BMP");
             session.installation.PhotoFiles.push_back(Photo(i));
         }
-        core::WaveData wave{22050, 1, std::vector<std::int16_t>(2205, 1000)};
-        core::WriteFileAtomic((root + "/DATA/Click.wav").toStdString(), core::FormatWave(wave));
-        session.installation.InstallDir = Install();
+        WriteSound("Click.wav");
         cues.OpenClickSound(Install());
         session.ConfigMode = 1;
         session.positions[int(core::WindowId::CalendarWindow)] = {2400, 1500};
-        platform::SetEndProgramHandler([this](int code) { endCodes.push_back(code); });
     }
     void TearDown() override {
         delete window;
-        platform::SetEndProgramHandler({});
+        SessionTest::TearDown();
     }
 
     static QRgb PhotoColour(int i) { return QColor::fromHsv(i * 100, 255, 255).rgb(); }
-    std::string Install() const { return dir.path().toStdString() + "/"; }
     std::string Photo(int i) const { return Install() + "PHOTOS\\p" + std::to_string(i) + ".bmp"; }
     core::CalendarEntry Entry(int year, int month, int photo) const {
         return {std::int16_t(year), std::int16_t(month), "", Photo(photo), std::int16_t(photo)};
@@ -101,14 +88,7 @@ protected:
     }
     void ClickButton(ui::LabelButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
 
-    QTemporaryDir dir;
-    int clicks = 0;
-    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&clicks); }};
-    FixedFraction random;
-    core::FixedClock clock{{2024, 2, 10}};
-    core::Session session{cues, random, clock};
     CalendarWindow* window = nullptr;
-    std::vector<int> endCodes;
     int checks = 0;
 };
 
@@ -117,12 +97,18 @@ TEST_F(CalendarTest, LayoutOfTheWindow) {
     EXPECT_EQ(w.size(), QSize(639, 479));
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     const TwipsPlace places[] = {
-        {w.IMGCalGirl, {240, 180, 4230, 6330}},    {w.FldDate, {4680, 840, 4635, 435}},
-        {w.fldHeader[0], {4680, 1260, 675, 435}},  {w.fldHeader[6], {8640, 1260, 675, 435}},
-        {w.fldCalDay[0], {4680, 1680, 675, 615}},  {w.fldCalDay[9], {6000, 2280, 675, 615}},
-        {w.fldCalDay[41], {8640, 4680, 675, 615}}, {w.btnSearch, {8340, 6000, 1095, 435}},
-        {w.btnPrev, {4620, 6600, 1755, 435}},      {w.btnNext, {6480, 6600, 1755, 435}},
-        {w.btnDone, {8340, 6600, 1095, 435}},      {w.focObject, {11640, 1500, 915, 495}},
+        {w.IMGCalGirl, &w, {240, 180, 4230, 6330}},
+        {w.FldDate, &w, {4680, 840, 4635, 435}},
+        {w.fldHeader[0], &w, {4680, 1260, 675, 435}},
+        {w.fldHeader[6], &w, {8640, 1260, 675, 435}},
+        {w.fldCalDay[0], &w, {4680, 1680, 675, 615}},
+        {w.fldCalDay[9], &w, {6000, 2280, 675, 615}},
+        {w.fldCalDay[41], &w, {8640, 4680, 675, 615}},
+        {w.btnSearch, &w, {8340, 6000, 1095, 435}},
+        {w.btnPrev, &w, {4620, 6600, 1755, 435}},
+        {w.btnNext, &w, {6480, 6600, 1755, 435}},
+        {w.btnDone, &w, {8340, 6600, 1095, 435}},
+        {w.focObject, &w, {11640, 1500, 915, 495}},
     };
     ExpectPlaces(places);
     const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -230,12 +216,12 @@ TEST_F(CalendarTest, PagingAcrossTheYearEnd) {
         EXPECT_EQ(PhotoShown(w), qRgb(0, 0, 0));
         EXPECT_TRUE(RedCells(w).empty());
         for (int k : {2, 31}) EXPECT_EQ(TextColour(*w.fldCalDay[k]), ui::kBlueText);
-        EXPECT_EQ(clicks, 3);
+        EXPECT_EQ(Heard("click"), 3);
         EXPECT_TRUE(w.isVisible());
     });
     saver::OpenCalendar(session, 0, 1);
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(CalendarTest, TodayOnALeapDay) {
@@ -281,21 +267,21 @@ TEST_F(CalendarTest, EnterActsAsReturn) {
     };
     for (const auto& c : cases) {
         session.ConfigMode = c.configMode;
-        endCodes.clear();
-        clicks = 0;
+        ends.clear();
+        heard.clear();
         bool stillOpen = false;
         WhileOpen([&](CalendarWindow& w) {
             QTest::keyClick(w.focObject, Qt::Key(c.key), c.modifiers);
             stillOpen = w.isVisible();
         });
         saver::OpenCalendar(session, 0, 1);
-        EXPECT_EQ(clicks, 1) << c.key;
+        EXPECT_EQ(Heard("click"), 1) << c.key;
         if (c.configMode == 1) {
             // Configuration mode: only the window closes.
             EXPECT_FALSE(stillOpen) << c.key;
-            EXPECT_TRUE(endCodes.empty()) << c.key;
+            EXPECT_TRUE(ends.empty()) << c.key;
         } else {
-            EXPECT_EQ(endCodes, std::vector<int>{0}) << c.key;
+            EXPECT_EQ(ends, std::vector<int>{0}) << c.key;
         }
         EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
     }
@@ -304,7 +290,7 @@ TEST_F(CalendarTest, EnterActsAsReturn) {
 TEST_F(CalendarTest, ReturnClosesOnlyTheWindowInConfigurationMode) {
     for (std::int16_t mode : {1, 0}) {
         session.ConfigMode = mode;
-        endCodes.clear();
+        ends.clear();
         bool stillOpen = false;
         WhileOpen([&](CalendarWindow& w) {
             ClickButton(w.btnDone);
@@ -312,7 +298,7 @@ TEST_F(CalendarTest, ReturnClosesOnlyTheWindowInConfigurationMode) {
         });
         saver::OpenCalendar(session, 0, 1);
         EXPECT_EQ(stillOpen, mode == 0);
-        EXPECT_EQ(endCodes.size(), mode == 0 ? 1u : 0u);
+        EXPECT_EQ(ends.size(), mode == 0 ? 1u : 0u);
     }
 }
 
@@ -339,7 +325,7 @@ TEST_F(CalendarTest, OtherKeysAndMouseMovementLeaveItOpen) {
     });
     saver::OpenCalendar(session, 0, 1);
     EXPECT_EQ(checks, 1);
-    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
@@ -347,11 +333,11 @@ TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
         // The search dialog opens over the calendar; Cancel closes it.
         AnswerModal<dialogs::SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
                                         [this](dialogs::SearchDialog& search) {
-                                            EXPECT_EQ(clicks, 1);
+                                            EXPECT_EQ(Heard("click"), 1);
                                             ClickButton(search.btnXCancel);
                                         });
         ClickButton(w.btnSearch);
-        EXPECT_EQ(clicks, 2);
+        EXPECT_EQ(Heard("click"), 2);
         EXPECT_FALSE(w.btnSearch->PressedLook());
         EXPECT_EQ(Title(w), "February 2024");
         EXPECT_TRUE(w.isVisible());
@@ -411,7 +397,7 @@ TEST_F(CalendarTest, FromTheEditorAtTheCellsMonth) {
         saver::OpenCalendarAt(session, c.caption, c.link);
     }
     EXPECT_EQ(checks, 6);
-    EXPECT_TRUE(endCodes.empty());
+    EXPECT_TRUE(ends.empty());
 }
 
 TEST_F(CalendarTest, BackgroundColour) {

@@ -1,7 +1,6 @@
-#include "TestApp.h"
+#include "common/Layout.h"
+#include "common/SessionFixture.h"
 #include "core/Life.h"
-#include "platform/EndProgram.h"
-#include "platform/Pointer.h"
 #include "saver/MosaicWindow.h"
 #include "saver/Backdrop.h"
 #include "ui/Picture.h"
@@ -23,24 +22,18 @@ using core::kLifeCells;
 
 // An installation whose TNS folder holds thumbnails of distinct colours, with
 // one tile picture; the saver runs in thumbnail mode.
-class MosaicTest : public ::testing::Test {
+class MosaicTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        for (const char* sub : {"PHOTOS", "TNS", "DATA"}) QDir(dir.path()).mkpath(sub);
+        SessionTest::SetUp();
+        clock.today = {2026, 12, 20};
+        MakeFolders({"PHOTOS", "TNS", "DATA"});
         WriteThumbnails(6);
         QImage tile(8, 8, QImage::Format_RGB32);
         tile.fill(kTileColour);
         tile.save(dir.path() + "/DATA/tile4.bmp", "BMP");
-        state.installation.InstallDir = dir.path().toStdString() + "/";
-        state.settings.DisplayMode = core::Thumbnails;
-        state.settings.BackgroundsOn = 0;
-        platform::SetEndProgramHandler([this](int) { ++ends; });
-    }
-    void TearDown() override {
-        platform::SetEndProgramHandler({});
-        platform::ShowPointer(state.pointer);
+        session.settings.DisplayMode = core::Thumbnails;
+        session.settings.BackgroundsOn = 0;
     }
 
     static inline const QColor kTileColour{10, 200, 30};
@@ -65,7 +58,7 @@ protected:
     }
 
     std::unique_ptr<saver::MosaicWindow> MakeWindow() {
-        auto window = std::make_unique<saver::MosaicWindow>(state);
+        auto window = std::make_unique<saver::MosaicWindow>(session);
         window->Thumbnails().SetLoader([this](const std::string& path) {
             ++reads[path];
             return ui::LoadPictureFile(path);
@@ -87,13 +80,7 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    core::SoundCues cues{[] { return std::unique_ptr<core::SoundDevice>(); }};
-    core::SeededRandom random{7};
-    core::FixedClock clock{{2026, 12, 20}};
-    core::Session state{cues, random, clock};
     std::map<std::string, int> reads;
-    int ends = 0;
 };
 
 int LiveCount(const core::LifeCells& cells) {
@@ -103,24 +90,16 @@ int LiveCount(const core::LifeCells& cells) {
 }
 
 TEST_F(MosaicTest, Layout) {
-    saver::MosaicWindow window(state);
+    saver::MosaicWindow window(session);
     EXPECT_EQ(window.size(), QSize(640, 479));
     EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    const struct {
-        int cell;
-        QRect twips;
-    } cases[] = {
-        {0, {300, 240, 900, 1350}},
-        {9, {8400, 240, 900, 1350}},
-        {10, {300, 1560, 900, 1350}},
-        {49, {8400, 5520, 900, 1350}},
+    const TwipsPlace places[] = {
+        {window.Cell[0], &window, {300, 240, 900, 1350}},
+        {window.Cell[9], &window, {8400, 240, 900, 1350}},
+        {window.Cell[10], &window, {300, 1560, 900, 1350}},
+        {window.Cell[49], &window, {8400, 5520, 900, 1350}},
     };
-    for (const auto& c : cases) {
-        const QRect& t = c.twips;
-        EXPECT_EQ(window.Cell[c.cell]->geometry(),
-                  ui::PixelRect(t.x(), t.y(), t.width(), t.height()))
-            << c.cell;
-    }
+    ExpectPlaces(places);
     for (ui::ImageBox* cell : window.Cell) {
         EXPECT_EQ(cell->Effect(), 28);
         EXPECT_TRUE(cell->Fill());
@@ -156,7 +135,7 @@ TEST_F(MosaicTest, TheListIsReadAgainAtEverySowing) {
     EXPECT_EQ(window->tnList.size(), 6u);
     window->SowPattern();
     EXPECT_EQ(window->tnList.size(), 9u);
-    EXPECT_EQ(state.installation.ThumbFiles.size(), 0u) << "the window's own list";
+    EXPECT_EQ(session.installation.ThumbFiles.size(), 0u) << "the window's own list";
 }
 
 // Each generation follows the rule on the states before it, sows again when
@@ -169,7 +148,7 @@ TEST_F(MosaicTest, GenerationsFollowTheRuleAndSowWhenNothingIsBorn) {
     int sowings = 0, births = 0, survivors = 0;
     for (int generation = 0; generation < 200; ++generation) {
         core::LifeCells expected = window->States();
-        core::SeededRandom predicted = random;
+        core::SeededRandom predicted = random.seeded;
         core::LifeMarks chosen;
         const bool born = core::StepGeneration(expected, 6, predicted, chosen);
         if (!born) core::SowCells(expected, 6, predicted, chosen);
@@ -298,9 +277,9 @@ TEST_F(MosaicTest, BackgroundRules) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        state.settings.BackgroundsOn = c.on;
-        state.settings.BackgroundKind = c.kind;
-        state.settings.TileNumber = c.tile;
+        session.settings.BackgroundsOn = c.on;
+        session.settings.BackgroundKind = c.kind;
+        session.settings.TileNumber = c.tile;
         auto window = MakeWindow();
         window->SowPattern();
         window->SetUpBackground();
@@ -361,29 +340,29 @@ TEST_F(MosaicTest, ExitOnInput) {
          },
          true},
     };
-    state.settings.BackgroundsOn = 1;
-    state.settings.TileNumber = 4; // the tile layer lies over the window
+    session.settings.BackgroundsOn = 1;
+    session.settings.TileNumber = 4; // the tile layer lies over the window
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ends = 0;
-        state.exitRule = {};
-        platform::HidePointer(state.pointer);
+        ends.clear();
+        session.exitRule = {};
+        platform::HidePointer(session.pointer);
         auto window = MakeWindow();
         window->SowPattern();
         window->SetUpBackground();
         window->show();
         c.input(*window);
-        EXPECT_EQ(ends, c.ends ? 1 : 0);
-        EXPECT_EQ(state.pointer.hidden, !c.ends);
+        EXPECT_EQ(ends.size(), c.ends ? 1u : 0u);
+        EXPECT_EQ(session.pointer.hidden, !c.ends);
     }
 }
 
 TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
-    state.settings.BackgroundsOn = 1;
-    state.settings.TileNumber = 13;
-    state.positions[int(core::WindowId::MosaicWindow)] = {1500, 900};
-    platform::SetEndProgramHandler([this](int) {
-        ++ends;
+    session.settings.BackgroundsOn = 1;
+    session.settings.TileNumber = 13;
+    session.positions[int(core::WindowId::MosaicWindow)] = {1500, 900};
+    platform::SetEndProgramHandler([this](int code) {
+        ends.push_back(code);
         if (auto* open = qobject_cast<ui::FixedDialog*>(QApplication::activeModalWidget()))
             open->Finish();
     });
@@ -406,9 +385,9 @@ TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
         if (auto* open = qobject_cast<ui::FixedDialog*>(QApplication::activeModalWidget()))
             open->Finish();
     });
-    saver::StartThumbnailPattern(state);
+    saver::StartThumbnailPattern(session);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends.size(), 1u);
 }
 
 } // namespace

@@ -1,11 +1,6 @@
-#include "TestApp.h"
-#include "common/FakeSound.h"
-#include "core/HostFile.h"
-#include "core/Wave.h"
+#include "common/SessionFixture.h"
 #include "platform/EndOnSignal.h"
-#include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
-#include "platform/Pointer.h"
 #include "saver/ShowSaver.h"
 #include "saver/StartSaver.h"
 #include "saver/MosaicWindow.h"
@@ -26,37 +21,32 @@
 namespace {
 
 // An installation with photos of distinct colours, two tiles and a camera sound.
-class SaverTest : public ::testing::Test {
+class SaverTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
+        SessionTest::SetUp();
+        clock.today = {2026, 12, 20};
         const QString root = dir.path();
-        for (const char* sub : {"PHOTOS", "TNS", "DATA"}) QDir(root).mkpath(sub);
+        MakeFolders({"PHOTOS", "TNS", "DATA"});
         for (int i = 1; i <= 3; ++i) {
             QImage photo(282, 422, QImage::Format_RGB32);
             photo.fill(QColor(PhotoColour(i)));
             photo.save(root + QString("/PHOTOS/p%1.bmp").arg(i), "BMP");
-            state.installation.PhotoFiles.push_back(Install() + "PHOTOS\\p" + std::to_string(i) +
+            session.installation.PhotoFiles.push_back(Install() + "PHOTOS\\p" + std::to_string(i) +
                                                     ".bmp");
         }
         QImage tile(8, 8, QImage::Format_RGB32);
         tile.fill(QColor(10, 200, 30));
         tile.save(root + "/DATA/tile4.bmp", "BMP");
-        core::WaveData wave{22050, 1, std::vector<std::int16_t>(2205, 1000)};
-        core::WriteFileAtomic((root + "/DATA/Camera.wav").toStdString(), core::FormatWave(wave));
-        state.installation.InstallDir = Install();
-        state.settings.Transitions = 0;
-        platform::SetEndProgramHandler([this](int) { ++ends; });
+        WriteSound("Camera.wav");
+        session.settings.Transitions = 0;
     }
     void TearDown() override {
         delete window;
-        platform::SetEndProgramHandler({});
-        platform::ShowPointer(state.pointer);
+        SessionTest::TearDown();
     }
 
     static QRgb PhotoColour(int i) { return QColor::fromHsv(i * 100, 255, 255).rgb(); }
-    std::string Install() const { return dir.path().toStdString() + "/"; }
     QRgb PhotoPixel() const { return window->IMGPhoto->Frame().pixel(140, 200); }
     // What the saver window itself shows on the screen, once painted: its
     // surface and the tile layer (the photo box is a window of its own).
@@ -67,24 +57,17 @@ protected:
     }
 
     saver::SaverWindow* Start() {
-        window = saver::StartSaver(state);
+        window = saver::StartSaver(session);
         return window;
     }
 
-    QTemporaryDir dir;
-    int cameraStarts = 0;
-    core::SoundCues cues{[this] { return std::make_unique<FakeSound>(&cameraStarts); }};
-    core::SeededRandom random{7};
-    core::FixedClock clock{{2026, 12, 20}};
-    core::Session state{cues, random, clock};
     saver::SaverWindow* window = nullptr;
-    int ends = 0;
 };
 
 TEST_F(SaverTest, ShowsThePhotoListInOrderAndWraps) {
-    state.settings.DisplayMode = core::Centered;
+    session.settings.DisplayMode = core::Centered;
     ASSERT_NE(Start(), nullptr);
-    EXPECT_TRUE(state.pointer.hidden);
+    EXPECT_TRUE(session.pointer.hidden);
     EXPECT_EQ(window->PhotoIndex, 1);
     EXPECT_EQ(PhotoPixel(), PhotoColour(1));
     EXPECT_TRUE(window->IMGPhoto->Fill());
@@ -97,8 +80,8 @@ TEST_F(SaverTest, ShowsThePhotoListInOrderAndWraps) {
 }
 
 TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
-    state.settings.DisplayMode = core::Floating;
-    state.saver = {{state.installation.PhotoFiles[2], "", 3}};
+    session.settings.DisplayMode = core::Floating;
+    session.saver = {{session.installation.PhotoFiles[2], "", 3}};
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(window->IMGPhoto->Fill());
     for (int change = 0; change < 3; ++change) {
@@ -109,9 +92,9 @@ TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
 }
 
 TEST_F(SaverTest, AnUnloadablePhotoDoesNotStopTheSequence) {
-    state.settings.DisplayMode = core::Centered;
-    state.saver = {{Install() + "PHOTOS\\gone.bmp", "", 0},
-                   {state.installation.PhotoFiles[0], "", 1}};
+    session.settings.DisplayMode = core::Centered;
+    session.saver = {{Install() + "PHOTOS\\gone.bmp", "", 0},
+                   {session.installation.PhotoFiles[0], "", 1}};
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(window->PhotoIndex, 1);
     EXPECT_TRUE(window->IMGPhoto->Picture().isNull());
@@ -120,15 +103,15 @@ TEST_F(SaverTest, AnUnloadablePhotoDoesNotStopTheSequence) {
 }
 
 TEST_F(SaverTest, TransitionsAndCameraClicksAtEveryChange) {
-    state.settings.DisplayMode = core::Centered;
-    state.settings.Transitions = 1;
-    state.settings.CameraClicks = 1;
+    session.settings.DisplayMode = core::Centered;
+    session.settings.Transitions = 1;
+    session.settings.CameraClicks = 1;
     ASSERT_NE(Start(), nullptr);
     for (int change = 1; change <= 20; ++change) {
         const int effect = window->IMGPhoto->Effect();
         EXPECT_GE(effect, 1);
         EXPECT_LE(effect, 101);
-        EXPECT_EQ(cameraStarts, change);
+        EXPECT_EQ(Heard("camera"), change);
         window->IMGPhoto->FinishEffect();
         window->NextPhoto();
     }
@@ -141,8 +124,8 @@ TEST_F(SaverTest, PhotoIntervalFollowsPhotoSecondsButNeverSpins) {
     } cases[] = {{1, 1000}, {60, 60000}, {0, 1000}, {-5, 1000}, {32767, 32767000}};
     for (const auto& c : cases) {
         delete window;
-        state.settings.DisplayMode = c.seconds % 2 ? core::Floating : core::Centered;
-        state.settings.PhotoSeconds = c.seconds;
+        session.settings.DisplayMode = c.seconds % 2 ? core::Floating : core::Centered;
+        session.settings.PhotoSeconds = c.seconds;
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(window->timerAnimate->interval(), c.interval) << c.seconds;
         EXPECT_TRUE(window->timerAnimate->isActive());
@@ -153,8 +136,8 @@ TEST_F(SaverTest, PhotoIntervalFollowsPhotoSecondsButNeverSpins) {
 // interval): a late change, or the timer's slack, does not push the later
 // ones back.
 TEST_F(SaverTest, PhotoChangesKeepToTheirTimes) {
-    state.settings.DisplayMode = core::Centered;
-    state.settings.PhotoSeconds = 1;
+    session.settings.DisplayMode = core::Centered;
+    session.settings.PhotoSeconds = 1;
     ASSERT_NE(Start(), nullptr);
     QElapsedTimer clock;
     clock.start();
@@ -173,11 +156,11 @@ TEST_F(SaverTest, PhotoChangesKeepToTheirTimes) {
 }
 
 TEST_F(SaverTest, WithoutTransitionsTheEffectStaysNone) {
-    state.settings.DisplayMode = core::Floating;
+    session.settings.DisplayMode = core::Floating;
     ASSERT_NE(Start(), nullptr);
     window->NextPhoto();
     EXPECT_EQ(window->IMGPhoto->Effect(), 0);
-    EXPECT_EQ(cameraStarts, 0);
+    EXPECT_EQ(Heard("camera"), 0);
 }
 
 TEST_F(SaverTest, BackgroundSetUp) {
@@ -201,10 +184,10 @@ TEST_F(SaverTest, BackgroundSetUp) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        state.settings.DisplayMode = c.mode;
-        state.settings.BackgroundsOn = c.on;
-        state.settings.BackgroundKind = c.kind;
-        state.settings.TileNumber = c.tile;
+        session.settings.DisplayMode = c.mode;
+        session.settings.BackgroundsOn = c.on;
+        session.settings.BackgroundKind = c.kind;
+        session.settings.TileNumber = c.tile;
         delete window;
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(window->fxTile->isVisible(), c.tiles);
@@ -219,8 +202,8 @@ TEST_F(SaverTest, BackgroundSetUp) {
 }
 
 TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
-    state.settings.DisplayMode = core::Floating;
-    state.settings.FloatSpeed = 30;
+    session.settings.DisplayMode = core::Floating;
+    session.settings.FloatSpeed = 30;
     ASSERT_NE(Start(), nullptr);
     EXPECT_TRUE(window->timerMover->IsActive());
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint(0, 0));
@@ -241,8 +224,8 @@ TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
     EXPECT_EQ(Shown().pixelColor(5, 5), QColor(10, 200, 30));
 
     delete window;
-    state.settings.BackgroundsOn = 0;
-    state.settings.BackgroundKind = 1;
+    session.settings.BackgroundsOn = 0;
+    session.settings.BackgroundKind = 1;
     ASSERT_NE(Start(), nullptr);
     EXPECT_FALSE(window->timerBG->IsActive());
     auto coloured = [this] {
@@ -260,21 +243,21 @@ TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
 }
 
 TEST_F(SaverTest, AccelerationChangesTheSpeedInMemoryOnly) {
-    state.settings.DisplayMode = core::Floating;
-    state.settings.FloatSpeed = 40;
-    state.settings.Acceleration = 1;
+    session.settings.DisplayMode = core::Floating;
+    session.settings.FloatSpeed = 40;
+    session.settings.Acceleration = 1;
     ASSERT_NE(Start(), nullptr);
     window->floating.top = 0;
     window->floating.FloatDirection = 2; // up, into the top edge
     window->MovementTick();
-    EXPECT_EQ(state.settings.FloatSpeed, 45);
+    EXPECT_EQ(session.settings.FloatSpeed, 45);
 }
 
 TEST_F(SaverTest, AStoredSpeedOfZeroOrLessMovesAtTheSlowestSpeed) {
-    state.settings.DisplayMode = core::Floating;
+    session.settings.DisplayMode = core::Floating;
     for (std::int16_t stored : {0, -40, -32768}) {
         delete window;
-        state.settings.FloatSpeed = stored;
+        session.settings.FloatSpeed = stored;
         ASSERT_NE(Start(), nullptr);
         for (int i = 0; i < 10; ++i) window->MovementTick();
         EXPECT_EQ(window->floating.left, 51) << stored;
@@ -283,7 +266,7 @@ TEST_F(SaverTest, AStoredSpeedOfZeroOrLessMovesAtTheSlowestSpeed) {
 }
 
 TEST_F(SaverTest, ExitOnInput) {
-    state.settings.DisplayMode = core::Centered;
+    session.settings.DisplayMode = core::Centered;
     const struct {
         const char* name;
         std::function<void(saver::SaverWindow*)> input;
@@ -330,23 +313,23 @@ TEST_F(SaverTest, ExitOnInput) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         delete window;
-        ends = 0;
-        state.exitRule = {};
+        ends.clear();
+        session.exitRule = {};
         ASSERT_NE(Start(), nullptr);
         c.input(window);
-        EXPECT_EQ(ends, c.ends ? 1 : 0);
+        EXPECT_EQ(ends.size(), c.ends ? 1u : 0u);
         EXPECT_EQ(window->IMGPhoto->isVisible(), !c.ends);
-        EXPECT_EQ(state.pointer.hidden, !c.ends);
+        EXPECT_EQ(session.pointer.hidden, !c.ends);
     }
 }
 
 TEST_F(SaverTest, OtherModesEndWithoutAWindow) {
     for (std::int16_t mode : {7, -1, 4}) {
-        ends = 0;
-        state.settings.DisplayMode = mode;
+        ends.clear();
+        session.settings.DisplayMode = mode;
         EXPECT_EQ(Start(), nullptr);
-        EXPECT_EQ(ends, 1);
-        EXPECT_FALSE(state.pointer.hidden);
+        EXPECT_EQ(ends.size(), 1u);
+        EXPECT_FALSE(session.pointer.hidden);
     }
 }
 
@@ -423,14 +406,14 @@ TEST_F(SaverTest, ABadHostWindowEndsWithStatusOneAndNoWindow) {
     ::setenv(platform::kHostWindowVariable, "not-a-window", 1);
     int code = -1;
     platform::SetEndProgramHandler([&](int c) {
-        ++ends;
+        ends.push_back(c);
         code = c;
     });
-    state.settings.DisplayMode = core::Centered;
+    session.settings.DisplayMode = core::Centered;
     EXPECT_EQ(Start(), nullptr);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends.size(), 1u);
     EXPECT_EQ(code, 1);
-    EXPECT_FALSE(state.pointer.hidden);
+    EXPECT_FALSE(session.pointer.hidden);
     if (saved)
         ::setenv(platform::kHostWindowVariable, saved->c_str(), 1);
     else
@@ -438,22 +421,22 @@ TEST_F(SaverTest, ABadHostWindowEndsWithStatusOneAndNoWindow) {
 }
 
 TEST_F(SaverTest, TerminationSignalsEndTheProgramFromTheEventLoop) {
-    state.settings.DisplayMode = core::Centered;
+    session.settings.DisplayMode = core::Centered;
     ASSERT_NE(Start(), nullptr); // the saver's start sets up the signals
     int code = -1;
     platform::SetEndProgramHandler([&](int c) {
-        ++ends;
+        ends.push_back(c);
         code = c;
     });
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        ends = 0;
+        ends.clear();
         ASSERT_EQ(std::raise(signal), 0);
         // The handler itself only wakes the event loop: nothing has ended yet.
-        EXPECT_EQ(ends, 0) << signal;
+        EXPECT_EQ(ends.size(), 0u) << signal;
         QElapsedTimer clock;
         clock.start();
-        while (ends == 0 && clock.elapsed() < 5000) QCoreApplication::processEvents();
-        EXPECT_EQ(ends, 1) << signal;
+        while (ends.empty() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+        EXPECT_EQ(ends.size(), 1u) << signal;
         EXPECT_EQ(code, 0) << signal;
     }
 }
@@ -467,8 +450,8 @@ protected:
         host->create();
     }
     saver::SaverWindow* StartIn(QSize size) {
-        state.host = {std::uint32_t(host->winId()), size.width(), size.height()};
-        window = saver::StartSaverInArea(state);
+        session.host = {std::uint32_t(host->winId()), size.width(), size.height()};
+        window = saver::StartSaverInArea(session);
         return window;
     }
     // The windows of a kind that exist now.
@@ -489,9 +472,9 @@ protected:
 };
 
 TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
-    state.settings.DisplayMode = core::Centered;
-    state.settings.BackgroundsOn = 1;
-    state.settings.TileNumber = 4;
+    session.settings.DisplayMode = core::Centered;
+    session.settings.BackgroundsOn = 1;
+    session.settings.TileNumber = 4;
     ASSERT_NE(StartIn({800, 600}), nullptr);
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->parent(), host.get());
@@ -503,7 +486,7 @@ TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
     ASSERT_TRUE(window->IMGPhoto->isWindow());
     EXPECT_EQ(window->IMGPhoto->windowHandle()->parent(), window->windowHandle());
 
-    saver::ResizeHostWindow(state, {1000, 700});
+    saver::ResizeHostWindow(session, {1000, 700});
     EXPECT_EQ(window->size(), QSize(1000, 700));
     EXPECT_EQ(window->IMGPhoto->pos(), QPoint((1000 - 282) / 2, (700 - 422) / 2));
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
@@ -513,7 +496,7 @@ TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
 }
 
 TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
-    state.settings.DisplayMode = core::Centered;
+    session.settings.DisplayMode = core::Centered;
     ASSERT_NE(StartIn({300, 200}), nullptr);
     // The window lays out at 720 x 480 (the host's shape, holding 640 x 480)
     // off the screen; a view in the host shows it at 300 x 200.
@@ -535,17 +518,17 @@ TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
     // click, a letter and movement end it.
     QTest::mouseMove(view, {40, 40});
     QTest::mouseMove(view, {40, 40});
-    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(ends.size(), 0u);
     QTest::mouseClick(view, Qt::LeftButton, {}, {150, 100});
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends.size(), 1u);
     delete window;
     window = nullptr;
-    ends = 0;
+    ends.clear();
     ASSERT_NE(StartIn({300, 200}), nullptr);
     QTest::keyClick(View(), Qt::Key_A);
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends.size(), 1u);
 
-    saver::ResizeHostWindow(state, {600, 500});
+    saver::ResizeHostWindow(session, {600, 500});
     EXPECT_EQ(window->size(), QSize(640, 534));
     EXPECT_EQ(View()->size(), QSize(600, 500));
 }
@@ -563,7 +546,7 @@ TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropInTheHost) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " in " << c.host.width());
-        state.settings.DisplayMode = c.mode;
+        session.settings.DisplayMode = c.mode;
         QRect placed;
         bool overBackdrop = false, window = true, backdropScaled = false;
         QImage shown;

@@ -1,16 +1,9 @@
 #pragma once
 // What the setup panel's tests share: an installation with a click sound and
-// tile pictures of known colours, a session whose sound device records the
-// clicks that are heard, and the program's end caught.
-#include "TestApp.h"
-#include "common/FakeSound.h"
+// tile pictures of known colours, and a program folder for the settings.
 #include "common/Modal.h"
-#include "common/Tone.h"
-#include "core/HostFile.h"
-#include "core/Session.h"
+#include "common/SessionFixture.h"
 #include "editor/MagnifierCursor.h"
-#include "platform/EndProgram.h"
-#include "platform/Pointer.h"
 #include "setup/SetupPanel.h"
 
 #include <QApplication>
@@ -31,31 +24,24 @@ inline QColor TileColourOf(int n) {
     return QColor(QColor::fromHsv(n * 60, 200, 220).rgb());
 }
 
-class SetupTest : public ::testing::Test {
+class SetupTest : public SessionTest {
 protected:
     void SetUp() override {
-        TestApp();
-        ASSERT_TRUE(dir.isValid());
-        QDir(dir.path()).mkpath("DATA");
-        QDir(dir.path()).mkpath("program");
-        core::WriteFileAtomic((dir.path() + "/DATA/Click.wav").toStdString(),
-                              core::FormatWave(Tone(20)));
+        SessionTest::SetUp();
+        MakeFolders({"DATA", "program"});
+        WriteSound("Click.wav");
         for (int n = 1; n <= 5; ++n) {
             QImage tile(16, 16, QImage::Format_RGB32);
             tile.fill(TileColourOf(n));
             tile.save(dir.path() + QString("/DATA/tile%1.bmp").arg(n), "BMP");
         }
-        session.installation.InstallDir = dir.path().toStdString() + "/";
         session.programDir = ProgramDir();
-        session.positions = core::ComputeCentredPositions(9600, 7200);
-        cues.OpenClickSound(session.installation.InstallDir);
-        platform::SetEndProgramHandler([this](int code) { ends.push_back(code); });
+        cues.OpenClickSound(Install());
     }
     void TearDown() override {
         panel.reset();
-        platform::SetEndProgramHandler({});
-        platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
         editor::RestoreEditorCursor();
+        SessionTest::TearDown();
     }
 
     std::string ProgramDir() const { return dir.path().toStdString() + "/program"; }
@@ -68,29 +54,7 @@ protected:
         panel->show();
         return *panel;
     }
-    // Clicks heard while action runs.
-    int HeardDuring(const std::function<void()>& action) {
-        const int before = heard;
-        action();
-        return heard - before;
-    }
-
-    QTemporaryDir dir;
-    // The clicks heard (a play that starts the sound), and a test's look at
-    // the windows at that moment.
-    int heard = 0;
-    std::function<void()> onHeard;
-    core::SoundCues cues{[this] {
-        return std::make_unique<FakeSound>([this] {
-            ++heard;
-            if (onHeard) onHeard();
-        });
-    }};
-    core::SeededRandom random{3};
-    core::FixedClock clock{{2026, 6, 17}};
-    core::Session session{cues, random, clock};
     std::unique_ptr<setup::SetupPanel> panel;
-    std::vector<int> ends;
 };
 
 inline void Click(QWidget* widget) {

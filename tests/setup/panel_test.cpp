@@ -1,4 +1,5 @@
 #include "SetupFixture.h"
+#include "common/Layout.h"
 #include "core/Settings.h"
 #include "setup/InfoWindow.h"
 #include "ui/Look.h"
@@ -60,46 +61,37 @@ TEST_F(SetupTest, TheWindowAndItsControlsHaveTheirDesignedPlaces) {
     EXPECT_EQ(p.windowTitle(), "Tessera Screen Saver 1.6");
     EXPECT_EQ(p.size(), QSize(396, 279));
     EXPECT_TRUE(p.windowIcon().availableSizes().contains(QSize(32, 32)));
-    struct Placed {
-        QWidget* control;
-        QWidget* container;
-        int left, top, width, height;
+    const TwipsPlace places[] = {
+        {p.frameModes, &p, {60, 540, 2535, 1515}},
+        {p.btnAnimate[1], p.frameModes, {120, 60, 2115, 345}},
+        {p.btnAnimate[0], p.frameModes, {120, 420, 2295, 315}},
+        {p.btnAnimate[3], p.frameModes, {120, 780, 2355, 315}},
+        {p.btnAnimate[2], p.frameModes, {120, 1140, 2295, 315}},
+        {p.frameIndicators, &p, {2640, 540, 3255, 1515}},
+        {p.spinFloat, p.frameIndicators, {60, 60, 495, 435}},
+        {p.fldFloatTitle, p.frameIndicators, {600, 60, 1035, 435}},
+        {p.fldFloatLabel, p.frameIndicators, {1680, 60, 1515, 435}},
+        {p.fldPhoto, p.frameIndicators, {60, 540, 3135, 435}},
+        {p.spinPhoto, p.frameIndicators, {60, 1020, 495, 435}},
+        {p.fldPhotoValue, p.frameIndicators, {600, 1020, 555, 435}},
+        {p.fldPhotoTime, p.frameIndicators, {1200, 1020, 1995, 435}},
+        {p.frameChecks, &p, {60, 2100, 2595, 1035}},
+        {p.btnVTrans, p.frameChecks, {60, 60, 2235, 315}},
+        {p.btnAudio, p.frameChecks, {60, 360, 2475, 315}},
+        {p.btnAccel, p.frameChecks, {60, 660, 2415, 315}},
+        {p.frameBGs, &p, {2700, 2100, 3195, 1035}},
+        {p.btnUseAnimation, p.frameBGs, {120, 60, 1875, 315}},
+        {p.BGAnimate[0], p.frameBGs, {360, 420, 1035, 255}},
+        {p.BGAnimate[1], p.frameBGs, {360, 720, 1095, 255}},
+        {p.btnChooseTile, p.frameBGs, {2040, 60, 1095, 915}},
+        {p.btnInfo, &p, {60, 3180, 1815, 375}},
+        {p.btnImport, &p, {1860, 3180, 975, 375}},
+        {p.btnEdit, &p, {2820, 3180, 1515, 375}},
+        {p.btnCancel, &p, {4320, 3180, 900, 375}},
+        {p.btnOK, &p, {5220, 3180, 690, 375}},
+        {p.statusBar, &p, {60, 3600, 5835, 375}},
     };
-    const Placed placed[] = {
-        {p.frameModes, &p, 60, 540, 2535, 1515},
-        {p.btnAnimate[1], p.frameModes, 120, 60, 2115, 345},
-        {p.btnAnimate[0], p.frameModes, 120, 420, 2295, 315},
-        {p.btnAnimate[3], p.frameModes, 120, 780, 2355, 315},
-        {p.btnAnimate[2], p.frameModes, 120, 1140, 2295, 315},
-        {p.frameIndicators, &p, 2640, 540, 3255, 1515},
-        {p.spinFloat, p.frameIndicators, 60, 60, 495, 435},
-        {p.fldFloatTitle, p.frameIndicators, 600, 60, 1035, 435},
-        {p.fldFloatLabel, p.frameIndicators, 1680, 60, 1515, 435},
-        {p.fldPhoto, p.frameIndicators, 60, 540, 3135, 435},
-        {p.spinPhoto, p.frameIndicators, 60, 1020, 495, 435},
-        {p.fldPhotoValue, p.frameIndicators, 600, 1020, 555, 435},
-        {p.fldPhotoTime, p.frameIndicators, 1200, 1020, 1995, 435},
-        {p.frameChecks, &p, 60, 2100, 2595, 1035},
-        {p.btnVTrans, p.frameChecks, 60, 60, 2235, 315},
-        {p.btnAudio, p.frameChecks, 60, 360, 2475, 315},
-        {p.btnAccel, p.frameChecks, 60, 660, 2415, 315},
-        {p.frameBGs, &p, 2700, 2100, 3195, 1035},
-        {p.btnUseAnimation, p.frameBGs, 120, 60, 1875, 315},
-        {p.BGAnimate[0], p.frameBGs, 360, 420, 1035, 255},
-        {p.BGAnimate[1], p.frameBGs, 360, 720, 1095, 255},
-        {p.btnChooseTile, p.frameBGs, 2040, 60, 1095, 915},
-        {p.btnInfo, &p, 60, 3180, 1815, 375},
-        {p.btnImport, &p, 1860, 3180, 975, 375},
-        {p.btnEdit, &p, 2820, 3180, 1515, 375},
-        {p.btnCancel, &p, 4320, 3180, 900, 375},
-        {p.btnOK, &p, 5220, 3180, 690, 375},
-        {p.statusBar, &p, 60, 3600, 5835, 375},
-    };
-    for (const Placed& c : placed) {
-        EXPECT_EQ(c.control->parentWidget(), c.container) << c.left << "," << c.top;
-        EXPECT_EQ(c.control->geometry(), ui::PixelRect(c.left, c.top, c.width, c.height))
-            << c.left << "," << c.top;
-    }
+    ExpectPlaces(places);
     const std::pair<ui::CheckOption*, const char*> captions[] = {
         {p.btnAnimate[0], "Centered Photos"}, {p.btnAnimate[1], "Floating Photos"},
         {p.btnAnimate[2], "Calendar Viewer"}, {p.btnAnimate[3], "Thumbnail Mosaic"},
@@ -598,18 +590,18 @@ TEST_F(SetupTest, TheSoundPolicy) {
         // Heard with the click sound fresh, and right after a complete click:
         // PlayClick rewinds and is heard both times, PlayClickFromHere only
         // the first time.
-        int heard[2];
+        int clicks[2];
         for (int afterClick = 0; afterClick < 2; ++afterClick) {
             Use(session.settings, c.start);
             Open();
             if (c.prepare) c.prepare(*panel);
             cues.OpenClickSound(session.installation.InstallDir);
             if (afterClick) cues.PlayClick();
-            heard[afterClick] = HeardDuring([&] { c.act(*panel); });
+            clicks[afterClick] = HeardDuring([&] { c.act(*panel); });
         }
         const int expected[3][2] = {{1, 1}, {1, 0}, {0, 0}};
-        EXPECT_EQ(heard[0], expected[int(c.cue)][0]) << c.name << ", fresh";
-        EXPECT_EQ(heard[1], expected[int(c.cue)][1]) << c.name << ", after a click";
+        EXPECT_EQ(clicks[0], expected[int(c.cue)][0]) << c.name << ", fresh";
+        EXPECT_EQ(clicks[1], expected[int(c.cue)][1]) << c.name << ", after a click";
     }
 }
 
@@ -768,10 +760,10 @@ TEST_F(SetupTest, RunSetupPanelShowsTheFilledPanelModallyAndRestoresTheCursor) {
         EXPECT_FALSE(p->close()); // no control box: the window manager cannot close it
         Click(p->btnCancel);
     });
-    const int heard0 = heard;
+    const std::size_t heard0 = heard.size();
     setup::RunSetupPanel(session);
     EXPECT_TRUE(seen);
-    EXPECT_EQ(heard - heard0, 1); // Cancel's click; filling was silent
+    EXPECT_EQ(heard.size() - heard0, 1u); // Cancel's click; filling was silent
     EXPECT_EQ(ends, std::vector<int>{0});
     EXPECT_FALSE(editor::EditorCursorBuilt());
 }
