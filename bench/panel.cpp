@@ -208,7 +208,7 @@ int main(int argc, char** argv) {
         install::InstallerOptions options;
         options.demoCount = 24;
         options.target = target;
-        if (install::RunInstaller(options, std::cerr) != 0) return 1;
+        if (install::RunInstaller(options, std::cerr, std::cerr) != 0) return 1;
     }
     std::vector<Run> all;
     for (int run = 0; run < runs; ++run)

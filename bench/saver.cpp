@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
     install::InstallerOptions options;
     options.demoCount = 8;
     options.target = (work.path() + "/install").toStdString();
-    if (install::RunInstaller(options, std::cerr) != 0) return 1;
+    if (install::RunInstaller(options, std::cerr, std::cerr) != 0) return 1;
     Bench bench(app, work.path(), xvfb.processId());
 
     std::printf("saver on 1920 x 1080 Xvfb, %d s a case, %d run(s): median [range]\n", seconds,

@@ -20,8 +20,8 @@ TEST_F(InstallTest, DemoMakesDistinctNumberedPhotosAndThumbnails) {
     const std::string target = root + "/demo";
     ASSERT_EQ(RunDemo(6, target), 0) << errors.str();
     EXPECT_EQ(errors.str(), "");
-    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 6);
-    EXPECT_EQ(CountEntries(target + "/TNS"), 6);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 6);
+    EXPECT_EQ(CountEntries(target + "/TNS", ".bmp"), 6);
     std::set<QByteArray> photos, thumbs;
     for (int k = 1; k <= 6; ++k) {
         SCOPED_TRACE(k);
@@ -31,6 +31,19 @@ TEST_F(InstallTest, DemoMakesDistinctNumberedPhotosAndThumbnails) {
         EXPECT_EQ(BmpDepth(thumb), std::make_pair(24, 0));
         EXPECT_EQ(QImage::fromData(photo).size(), kPhotoSize);
         EXPECT_EQ(QImage::fromData(thumb).size(), kThumbSize);
+        // The large copies beside them: the same picture drawn four times as large.
+        const QImage large(QString::fromStdString(target + "/PHOTOS/p000" + std::to_string(k) + ".jpg"));
+        const QImage largeThumb(QString::fromStdString(target + "/TNS/t000" + std::to_string(k) + ".jpg"));
+        EXPECT_EQ(large.size(), QSize(1128, 1688));
+        EXPECT_EQ(largeThumb.size(), QSize(248, 368));
+        const QImage small = QImage::fromData(photo);
+        for (const QPoint at : {QPoint(20, 20), QPoint(141, 400), QPoint(260, 300)}) {
+            const QColor a = small.pixelColor(at), b = large.pixelColor(at * 4 + QPoint(2, 2));
+            EXPECT_LT(std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                          std::abs(a.blue() - b.blue()),
+                      40)
+                << at.x() << "," << at.y();
+        }
         photos.insert(photo);
         thumbs.insert(thumb);
     }

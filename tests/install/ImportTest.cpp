@@ -110,8 +110,8 @@ TEST_F(ImportPhotos, ImportsJpegPngAndBmpInNameOrderAndSkipsTheRest) {
 
     // A, b, c and the PNG without extension; broken.jpeg is skipped.
     const QColor expected[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
-    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 4);
-    EXPECT_EQ(CountEntries(target + "/TNS"), 4);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 4);
+    EXPECT_EQ(CountEntries(target + "/TNS", ".bmp"), 4);
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
         const std::string photo = target + "/PHOTOS/" + PhotoFileName(k, 4);
@@ -149,6 +149,15 @@ TEST_F(ImportPhotos, TurnsAPhotoUprightByItsExifOrientation) {
     EXPECT_TRUE(Near(PhotoPixel(1, 230, 100), Qt::red));
     EXPECT_TRUE(Near(PhotoPixel(1, 50, 100), Qt::blue));
     EXPECT_TRUE(Near(PhotoPixel(1, 230, 320), Qt::blue));
+    // The large copies stand upright too, in the proportions of the stored files.
+    const QImage large(QString::fromStdString(target + "/PHOTOS/p0001.jpg"));
+    const QImage largeThumb(QString::fromStdString(target + "/TNS/t0001.jpg"));
+    ASSERT_EQ(large.size(), kLargePhotoSize);
+    ASSERT_EQ(largeThumb.size(), kLargeThumbSize);
+    EXPECT_TRUE(Near(large.pixelColor(920, 400), Qt::red));
+    EXPECT_TRUE(Near(large.pixelColor(200, 400), Qt::blue));
+    EXPECT_TRUE(Near(largeThumb.pixelColor(200, 100), Qt::red));
+    EXPECT_TRUE(Near(largeThumb.pixelColor(40, 100), Qt::blue));
 }
 
 TEST_F(ImportPhotos, FailsWhenNothingCanBeImported) {
@@ -185,7 +194,7 @@ TEST_F(ImportPhotos, ImportsPicturesWhoseNamesAreNotUtf8) {
     Save(photos + "/b\xFE", Encode(Solid({200, 300}, Qt::green), "PNG"));
     ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
     EXPECT_EQ(errors.str(), "");
-    ASSERT_EQ(CountEntries(target + "/PHOTOS"), 2);
+    ASSERT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 2);
     EXPECT_TRUE(Near(PhotoPixel(1, 141, 211), Qt::green));
     EXPECT_TRUE(Near(PhotoPixel(2, 141, 211), Qt::red));
 
@@ -195,7 +204,7 @@ TEST_F(ImportPhotos, ImportsPicturesWhoseNamesAreNotUtf8) {
     Save(alone + "/\xFF.png", Encode(Solid({20, 20}, Qt::blue), "PNG"));
     std::filesystem::remove_all(target);
     ASSERT_EQ(RunPhotos(alone, target), 0) << errors.str();
-    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 1);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 1);
 }
 
 TEST_F(ImportPhotos, SkipsPicturesCutShortAndNamesThemSafely) {
@@ -243,7 +252,7 @@ TEST_F(ImportPhotos, SkipsPicturesCutShortAndNamesThemSafely) {
               std::string::npos)
         << message;
     EXPECT_EQ(message.find('\x1B'), std::string::npos);
-    EXPECT_EQ(CountEntries(target + "/PHOTOS"), imported);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), imported);
 }
 
 TEST_F(ImportPhotos, PutsWhatLibpngSaysIntoTheSkipMessage) {
@@ -275,7 +284,7 @@ TEST_F(ImportPhotos, PutsWhatLibpngSaysIntoTheSkipMessage) {
         EXPECT_NE(text.find(c.said), std::string::npos) << text;
         EXPECT_EQ(text.find("libpng error"), std::string::npos) << text;
     }
-    EXPECT_EQ(CountEntries(target + "/PHOTOS"), 1);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 1);
     // Ours again after the import.
     testing::internal::CaptureStderr();
     std::fputs("after", stderr);

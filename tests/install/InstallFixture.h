@@ -2,6 +2,10 @@
 // A temporary folder with its own Windows folder, and helpers to run the
 // installer and read what it made.
 #include "Installer.h"
+#include "Sources.h"
+
+#include "core/HostFile.h"
+#include "core/Installation.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,9 +29,16 @@ protected:
         install::EnsureGuiApplication();
     }
 
+    // QTemporaryDir cannot remove names that are not UTF-8; the bytes can.
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(root, ec);
+    }
+
     int Run(install::InstallerOptions options) {
         errors.str({});
-        return install::RunInstaller(options, errors);
+        output.str({});
+        return install::RunInstaller(options, output, errors);
     }
     int RunDemo(int count, const std::string& target) {
         install::InstallerOptions options;
@@ -38,23 +49,31 @@ protected:
     int RunPhotos(const std::string& dir, const std::string& target) {
         install::InstallerOptions options;
         options.source = install::InstallerOptions::Source::Photos;
-        options.photosDir = dir;
+        options.photoDirs = {dir};
         options.target = target;
         return Run(options);
     }
 
     std::string RecordPath() const { return windows + "/pathn1.dat"; }
     bool Exists(const std::string& path) const { return std::filesystem::exists(path); }
-    // Entries of a folder, hidden ones included.
-    int CountEntries(const std::string& dir) const {
+    // Entries of a folder, hidden ones included; with `ending`, those whose name ends so.
+    int CountEntries(const std::string& dir, const std::string& ending = {}) const {
         int n = 0;
-        for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator(dir)) ++n;
+        for (auto& entry : std::filesystem::directory_iterator(dir))
+            n += entry.path().filename().string().ends_with(ending);
         return n;
     }
     bool HasHiddenEntries(const std::string& dir) const {
         for (auto& entry : std::filesystem::directory_iterator(dir))
             if (entry.path().filename().string().starts_with(".")) return true;
         return false;
+    }
+    // The installation's record of its sources.
+    static std::optional<install::Sources> SourcesOf(const std::string& target) {
+        const std::optional<core::Bytes> text = core::ReadFileBytes(target + "/SOURCES.TXT");
+        if (!text) return std::nullopt;
+        return install::ParseSources(
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
     }
     static QByteArray ReadAll(const std::string& path) {
         QFile file(QString::fromStdString(path));
@@ -63,7 +82,7 @@ protected:
 
     QTemporaryDir temp;
     std::string root, windows;
-    std::ostringstream errors;
+    std::ostringstream errors, output;
 };
 
 // Bits per pixel and compression of a BMP file's header (0, 0 for no BMP).

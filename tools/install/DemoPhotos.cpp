@@ -76,11 +76,12 @@ void DrawNumber(QPainter& painter, int number, QRectF area, QColor outline) {
 
 } // namespace
 
-QImage DemoPhoto(int number) {
+QImage DemoPhoto(int number, int scale) {
     const int w = kPhotoSize.width(), h = kPhotoSize.height();
-    QImage image(kPhotoSize, QImage::Format_RGB32);
+    QImage image(kPhotoSize * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (scale != 1) painter.scale(scale, scale);
 
     // Neighbouring numbers get far-apart hues (golden angle).
     const double hue = std::fmod(200.0 + number * 137.508, 360.0);
@@ -90,7 +91,7 @@ QImage DemoPhoto(int number) {
     sky.setColorAt(0, Hsv(hue, 0.55, 0.55));
     sky.setColorAt(0.6, Hsv(hue + 25, 0.35, 0.92));
     sky.setColorAt(1, Hsv(hue + 50, 0.25, 1.0));
-    painter.fillRect(image.rect(), sky);
+    painter.fillRect(QRect(0, 0, w, h), sky);
 
     // Soft circles of light in the sky.
     for (std::uint32_t i = 0; i < 6; ++i) {
@@ -127,6 +128,13 @@ QImage DemoPhoto(int number) {
 
     DrawNumber(painter, number, QRectF(18, h * 0.5, w - 36, h * 0.42), Hsv(hue + 180, 0.8, 0.25));
     return image;
+}
+
+StoredPhoto MakeDemoStoredPhoto(int number) {
+    const QImage photo = DemoPhoto(number);
+    const QImage large = DemoPhoto(number, kLargeFactor);
+    return {EncodeBmp24(photo), EncodeBmp24(FitToBox(photo, kThumbSize)),
+            EncodeJpeg(large), EncodeJpeg(FitToBox(large, kLargeThumbSize))};
 }
 
 } // namespace install

@@ -1,6 +1,6 @@
 #include "Import.h"
 
-#include "core/Text.h"
+#include "Pictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -10,26 +10,26 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <cstdio>
-#include <fcntl.h>
-#include <filesystem>
+#include <cstring>
 #include <sys/mman.h>
+#include <fcntl.h>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace install {
 
-static bool IsImportableFormat(const QByteArray& format) {
-    return format == "jpeg" || format == "jpg" || format == "png" || format == "bmp";
+// The formats that Qt's image plugins read on this machine, by name.
+static const QList<QByteArray>& ReadableFormats() {
+    static const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    return formats;
 }
 
-static bool HasImportableExtension(const std::string& name) {
-    static const QStringList extensions{"jpg", "jpeg", "jpe", "png", "bmp"};
-    const std::size_t dot = name.rfind('.');
-    return dot != std::string::npos &&
-           extensions.contains(QString::fromStdString(name.substr(dot + 1)).toLower());
+// The format that a file's extension names, when Qt reads it here; else empty.
+static QByteArray FormatOfExtension(const std::string& path) {
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return {};
+    const QByteArray extension = QByteArray::fromStdString(path.substr(dot + 1)).toLower();
+    return ReadableFormats().contains(extension) ? extension : QByteArray();
 }
 
 // Opens a file by the bytes of its path.
@@ -41,28 +41,10 @@ static bool OpenFile(QFile& file, const std::string& path) {
     return false;
 }
 
-static bool HasImportableContent(const std::string& path) {
+bool LooksLikePicture(const std::string& path) {
+    if (!FormatOfExtension(path).isEmpty()) return true;
     QFile file;
-    return OpenFile(file, path) && IsImportableFormat(QImageReader::imageFormat(&file));
-}
-
-std::optional<std::vector<std::string>> ListImportable(const std::string& dir) {
-    std::error_code ec;
-    const fs::path folder = fs::absolute(dir, ec).lexically_normal();
-    fs::directory_iterator it(folder, ec);
-    if (ec) return std::nullopt;
-    std::vector<std::string> names;
-    for (; it != fs::directory_iterator(); it.increment(ec)) {
-        if (ec) return std::nullopt;
-        const std::string name = it->path().filename().string();
-        const std::string path = it->path().string();
-        if (name.starts_with('.') || !it->is_regular_file(ec)) continue;
-        if (HasImportableExtension(name) || HasImportableContent(path)) names.push_back(name);
-    }
-    std::sort(names.begin(), names.end(), core::LessNoCase);
-    std::vector<std::string> paths;
-    for (const std::string& name : names) paths.push_back((folder / name).string());
-    return paths;
+    return OpenFile(file, path) && !QImageReader::imageFormat(&file).isEmpty();
 }
 
 // Qt's JPEG decoder fills what is missing of a file cut short with grey and
@@ -116,10 +98,12 @@ namespace {
 // libpng reports a damaged file by writing "libpng error: ..." straight to the
 // process's stderr, past Qt's message handler. While a PNG file is decoded,
 // stderr goes to a memory file instead, so that what libpng said can join the
-// skip message of that file rather than stand alone on the terminal.
+// skip message of that file rather than stand alone on the terminal. Stderr is
+// one for the process: one PNG file at a time is decoded so, and whatever
+// else writes to stderr meanwhile holds StderrLock() too.
 class LibpngReport {
 public:
-    LibpngReport() {
+    LibpngReport() : lock_(StderrLock()) {
         std::fflush(stderr);
         file_ = ::memfd_create("libpng-report", MFD_CLOEXEC);
         saved_ = file_ < 0 ? -1 : ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
@@ -147,6 +131,7 @@ public:
             if (line.startsWith("libpng error:")) line = line.mid(13).trimmed();
             if (!line.isEmpty()) lines << QString::fromUtf8(line);
         }
+        if (lock_.owns_lock()) lock_.unlock();
         return lines.join(QStringLiteral("; "));
     }
 
@@ -158,12 +143,18 @@ private:
         ::close(saved_);
         saved_ = -1;
     }
+    std::unique_lock<std::mutex> lock_;
     int file_ = -1, saved_ = -1;
 };
 
 } // namespace
 
-std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* error) {
+std::unique_lock<std::mutex> StderrLock() {
+    static std::mutex stderrMutex;
+    return std::unique_lock(stderrMutex);
+}
+
+static std::optional<QByteArray> ReadWhole(const std::string& path, QString* error) {
     QFile file;
     if (!OpenFile(file, path)) {
         *error = QStringLiteral("cannot read the file (%1)").arg(std::strerror(errno));
@@ -174,15 +165,25 @@ std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* err
         *error = QStringLiteral("cannot read the file (%1)").arg(file.errorString());
         return std::nullopt;
     }
+    return bytes;
+}
+
+// Decodes a picture upright (EXIF orientation applied), at no less than twice
+// the size it needs to fill `box`; *reduced says whether the decoder made it
+// smaller than the picture stored in the file.
+static std::optional<QImage> Decode(const QByteArray& file, const std::string& path, QSize box,
+                                    QString* error, bool* reduced = nullptr) {
+    QByteArray bytes = file;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QByteArray format = reader.format();
-    if (!IsImportableFormat(format)) {
-        *error = QStringLiteral("not a JPEG, PNG or BMP picture");
+    QByteArray format = QImageReader::imageFormat(&buffer);
+    if (format.isEmpty()) format = FormatOfExtension(path); // formats without a signature
+    if (format.isEmpty()) {
+        *error = QStringLiteral("not a picture of a kind that can be read here");
         return std::nullopt;
     }
+    QImageReader reader(&buffer, format);
+    reader.setAutoTransform(true);
     const bool jpeg = format == "jpeg" || format == "jpg";
     if ((jpeg && !JpegIsWhole(bytes)) || (format == "bmp" && !BmpIsWhole(bytes))) {
         *error = QStringLiteral("damaged picture (cut short)");
@@ -193,14 +194,17 @@ std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* err
     // A JPEG decoder can scale while it decodes, which is much faster for large
     // photos; keep twice the final size so that the smooth scaling has detail.
     const QSize stored = reader.size();
+    bool scaled = false;
     if (stored.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
         const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
         const QSize storedBox = turned ? box.transposed() : box;
         const double scale = std::min(double(storedBox.width()) / stored.width(),
                                       double(storedBox.height()) / stored.height());
-        if (scale < 0.5)
+        if (scale < 0.5) {
             reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * scale * 2))),
                                        std::max(1, int(std::ceil(stored.height() * scale * 2)))));
+            scaled = true;
+        }
     }
     QImage image = reader.read();
     const QString said = libpng ? libpng->Finish() : QString();
@@ -209,7 +213,32 @@ std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* err
                                 : QStringLiteral("%1 (%2)").arg(reader.errorString(), said);
         return std::nullopt;
     }
+    if (reduced) *reduced = scaled;
     return image;
+}
+
+std::optional<QImage> LoadPhoto(const std::string& path, QSize box, QString* error) {
+    const std::optional<QByteArray> bytes = ReadWhole(path, error);
+    if (!bytes) return std::nullopt;
+    return Decode(*bytes, path, box, error);
+}
+
+std::optional<StoredPhoto> MakeStoredPhoto(const std::string& path, QString* error) {
+    const std::optional<QByteArray> bytes = ReadWhole(path, error);
+    if (!bytes) return std::nullopt;
+    bool reduced = false;
+    const std::optional<QImage> picture = Decode(*bytes, path, kPhotoSize, error, &reduced);
+    if (!picture) return std::nullopt;
+    StoredPhoto stored;
+    stored.photo = EncodeBmp24(FitToBox(*picture, kPhotoSize));
+    stored.thumb = EncodeBmp24(FitToBox(*picture, kThumbSize));
+    // The large copies want more of the picture than the decoder kept for the small ones.
+    std::optional<QImage> large;
+    if (reduced) large = Decode(*bytes, path, kLargePhotoSize, error);
+    const QImage& source = large ? *large : *picture;
+    stored.largePhoto = EncodeJpeg(FitToBox(source, kLargePhotoSize));
+    stored.largeThumb = EncodeJpeg(FitToBox(source, kLargeThumbSize));
+    return stored;
 }
 
 } // namespace install

@@ -4,9 +4,13 @@
 #include "DemoPhotos.h"
 #include "Import.h"
 #include "Pictures.h"
+#include "Sources.h"
+#include "Arrangements.h"
+#include "Walk.h"
 #include "Sounds.h"
 #include "Tiles.h"
 
+#include "core/HostFile.h"
 #include "core/Installation.h"
 #include "core/SystemFolders.h"
 #include "core/Text.h"
@@ -15,6 +19,15 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <sched.h>
+#include <set>
+#include <sys/file.h>
+#include <thread>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +57,16 @@ std::string PhotoFileName(int number, int count) {
 }
 std::string ThumbFileName(int number, int count) {
     return NumberedName('t', number, count);
+}
+std::string LargeCopyName(const std::string& storedName) {
+    return storedName.substr(0, storedName.rfind('.')) + ".jpg";
+}
+
+std::string DefaultTarget() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data && data[0] == '/') return std::string(data) + "/tessera";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.local/share/tessera";
 }
 
 void EnsureGuiApplication() {
@@ -137,8 +160,8 @@ std::string AbsolutePath(const std::string& path) {
     return text;
 }
 
-// Checks of the target folder made before anything is written.
-void CheckTarget(const std::string& target) {
+// Checks of the target folder's path made before anything is written.
+void CheckTargetPath(const std::string& target) {
     const std::string recorded = target + "/";
     if (target == "/") throw Failure{"the root folder cannot be the installation folder"};
     if (!core::IsCp1252Storable(recorded))
@@ -148,16 +171,33 @@ void CheckTarget(const std::string& target) {
     if (recorded.find('\\') != std::string::npos)
         throw Failure{"the path " + Quote(recorded) + " must not contain \"\\\""};
     std::error_code ec;
-    const fs::file_status status = fs::symlink_status(target, ec);
-    if (fs::exists(status)) {
-        if (!fs::is_directory(fs::status(target, ec)) || fs::is_symlink(status))
-            throw Failure{Quote(target) + " exists and is not a folder"};
-        if (!fs::is_empty(target, ec) || ec)
-            throw Failure{Quote(target) + " already holds files; choose a new or empty folder"};
-    }
     const std::string parent = fs::path(target).parent_path().string();
     if (!fs::exists(parent, ec)) throw Failure{"the folder " + Quote(parent) + " does not exist"};
     if (!fs::is_directory(parent, ec)) throw Failure{Quote(parent) + " is not a folder"};
+}
+
+// What the target folder holds now: nothing, or an installation made from
+// picture folders (with its record of them), or something else.
+struct Existing {
+    enum class State { Missing, Empty, FromFolders, Other } state = State::Missing;
+    Sources sources;
+};
+
+Existing Inspect(const std::string& target) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(target, ec);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_directory(fs::status(target, ec)) || fs::is_symlink(status))
+        throw Failure{Quote(target) + " exists and is not a folder"};
+    if (fs::is_empty(target, ec) && !ec) return {Existing::State::Empty, {}};
+    const std::optional<core::Bytes> record =
+        core::ReadFileBytes(target + "/" + std::string(kSourcesFile));
+    if (record) {
+        const std::optional<Sources> sources = ParseSources(
+            std::string_view(reinterpret_cast<const char*>(record->data()), record->size()));
+        if (sources) return {Existing::State::FromFolders, *sources};
+    }
+    return {Existing::State::Other, {}};
 }
 
 // The folder in which a run builds its installation. Its files are named in
@@ -179,6 +219,18 @@ public:
         Write(name,
               QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     }
+    // Links a file of the installation at the target into the new one under
+    // `name`, or copies it where the file system cannot link. False when
+    // there is no such file.
+    bool Link(const std::string& from, const std::string& name) const {
+        if (::link((target_ + "/" + from).c_str(), Path(name).c_str()) == 0) return true;
+        if (errno == ENOENT) return false;
+        const std::optional<core::Bytes> bytes = core::ReadFileBytes(target_ + "/" + from);
+        if (!bytes)
+            throw Failure{"cannot read " + Quote(target_ + "/" + from) + ": " + std::strerror(errno)};
+        WriteBytes(name, *bytes);
+        return true;
+    }
     // Puts everything written on the disk, so that a failure shows now.
     void Sync() const {
         const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -188,11 +240,11 @@ public:
         ::close(fd);
         if (!ok) Fail("write", "", std::strerror(error));
     }
-
-private:
     std::string Path(std::string_view name) const {
         return name.empty() ? folder_ : folder_ + "/" + std::string(name);
     }
+
+private:
     std::string Shown(std::string_view name) const {
         return name.empty() ? target_ : target_ + "/" + std::string(name);
     }
@@ -232,103 +284,454 @@ private:
     std::string path_;
 };
 
-int Install(const InstallerOptions& options, std::ostream& err) {
-    if (options.target.empty()) throw Failure{"no installation folder given"};
-    const std::string target = AbsolutePath(options.target);
-    CheckTarget(target);
+// Holds the lock of the folder that holds the installation, so that two runs
+// never work on installations there at once.
+class ParentLock {
+public:
+    explicit ParentLock(const std::string& parent) {
+        fd_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
+            throw Failure{"another tessera-install is at work in " + Quote(parent) +
+                          "; try again when it has finished"};
+    }
+    ~ParentLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ParentLock(const ParentLock&) = delete;
+    ParentLock& operator=(const ParentLock&) = delete;
 
-    // What to install: a list of sources, each producing one photo.
-    std::vector<std::string> sources;
-    int count = 0;
-    if (options.source == InstallerOptions::Source::Demo) {
-        if (options.demoCount < 1 || options.demoCount > kMaxPhotos)
-            throw Failure{"the number of demo photos must be from 1 to " +
-                          std::to_string(kMaxPhotos)};
-        count = options.demoCount;
-    } else {
-        const std::optional<std::vector<std::string>> found = ListImportable(options.photosDir);
-        if (!found) throw Failure{"cannot read the folder " + Quote(options.photosDir)};
-        if (found->empty())
-            throw Failure{"no JPEG, PNG or BMP files in " + Quote(options.photosDir)};
-        if (found->size() > kMaxPhotos)
-            throw Failure{Quote(options.photosDir) + " holds " + std::to_string(found->size()) +
-                          " pictures; at most " + std::to_string(kMaxPhotos) + " can be installed"};
-        sources = *found;
-        count = int(sources.size());
+private:
+    int fd_ = -1;
+};
+
+// How many pictures are made at once: one per processor that this process may use.
+int ThreadCount(int asked) {
+    if (asked > 0) return asked;
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// One photo to make: a demo photo, or a picture of the folders (new, or
+// changed since its photo was made).
+struct Job {
+    int number = 0;       // the number it is made under
+    int file = -1;        // index into the folders' files; -1 for a demo photo
+    bool remake = false;  // a changed picture: on failure its photo made before stays
+    std::string error;    // why the picture could not be read
+};
+
+// Runs make(job) for every job on `threads` threads; `shown` is called on
+// this thread with the number done, now and then. The first failure thrown by
+// a job stops the rest and is thrown here; so is a cancel.
+void RunJobs(std::vector<Job>& jobs, int threads, const std::function<void(Job&)>& make,
+             const std::function<void(int)>& shown, const std::atomic<bool>* cancel) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<int> done{0};
+    std::atomic<bool> stop{false};
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<Failure> failure;
+    int running = threads;
+    const auto work = [&] {
+        while (!stop && !(cancel && cancel->load())) {
+            const std::size_t i = next++;
+            if (i >= jobs.size()) break;
+            try {
+                make(jobs[i]);
+            } catch (const Failure& f) {
+                const std::lock_guard lock(mutex);
+                if (!failure) failure = f;
+                stop = true;
+            } catch (const std::exception& e) {
+                const std::lock_guard lock(mutex);
+                if (!failure) failure = Failure{e.what()};
+                stop = true;
+            }
+            ++done;
+        }
+        const std::lock_guard lock(mutex);
+        --running;
+        wake.notify_one();
+    };
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    {
+        std::unique_lock lock(mutex);
+        while (running > 0) {
+            wake.wait_for(lock, std::chrono::milliseconds(50));
+            lock.unlock();
+            shown(done);
+            lock.lock();
+        }
+    }
+    for (std::thread& worker : workers) worker.join();
+    if (failure) throw *failure;
+    if (cancel && cancel->load()) throw Failure{"interrupted"};
+    shown(done);
+}
+
+// The numbers for `count` new photos: after the highest number in use, then
+// the gaps that removed photos left, lowest first; fewer when they run out.
+std::vector<int> FreeNumbers(const std::vector<bool>& used, int count) {
+    std::vector<int> numbers;
+    int highest = 0;
+    for (int n = 1; n <= kMaxPhotos; ++n)
+        if (used[std::size_t(n)]) highest = n;
+    for (int n = highest + 1; n <= kMaxPhotos && int(numbers.size()) < count; ++n)
+        numbers.push_back(n);
+    for (int n = 1; n < highest && int(numbers.size()) < count; ++n)
+        if (!used[std::size_t(n)]) numbers.push_back(n);
+    return numbers;
+}
+
+// The four stored files of a photo number: photo and thumbnail, and their large copies.
+std::array<std::string, 4> StoredNames(int number, int width) {
+    const int count = width == 5 ? 10000 : 1;
+    const std::string photo = PhotoFileName(number, count), thumb = ThumbFileName(number, count);
+    return {std::string(core::kPhotoFolder) + "/" + photo,
+            std::string(core::kPhotoFolder) + "/" + LargeCopyName(photo),
+            std::string(core::kThumbFolder) + "/" + thumb,
+            std::string(core::kThumbFolder) + "/" + LargeCopyName(thumb)};
+}
+
+// The width of the numbers in the stored names of an installation.
+int StoredWidth(const std::string& installation, const Sources& sources) {
+    if (sources.photos.empty()) return 4;
+    const int number = sources.photos.front().number;
+    return fs::exists(installation + "/" + StoredNames(number, 4)[0]) ? 4 : 5;
+}
+
+std::string Plural(int count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// Exchanges the new installation with the one at `target`: each name then
+// names the other's folder, in one step where the file system can.
+void Exchange(const std::string& build, const std::string& target, const std::string& aside) {
+    if (::renameat2(AT_FDCWD, build.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0)
+        return;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw Failure{"cannot replace " + Quote(target) + ": " + std::strerror(errno)};
+    if (::rename(target.c_str(), aside.c_str()) != 0)
+        throw Failure{"cannot replace " + Quote(target) + ": " + std::strerror(errno)};
+    if (::rename(build.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        ::rename(aside.c_str(), target.c_str());
+        throw Failure{"cannot replace " + Quote(target) + ": " + std::strerror(error)};
+    }
+    ::rename(aside.c_str(), build.c_str());
+}
+
+int Install(const InstallerOptions& options, std::ostream& out, std::ostream& err) {
+    using Source = InstallerOptions::Source;
+    const bool demo = options.source == Source::Demo;
+    std::string target = options.target;
+    if (target.empty() && options.source == Source::Update) {
+        const std::optional<std::string> recorded = core::ReadInstallDir(core::WindowsFolder());
+        if (!recorded) throw Failure{"no installation is recorded; name the one to update"};
+        target = *recorded;
+    }
+    if (target.empty() && options.source == Source::Photos) {
+        target = DefaultTarget();
+        std::error_code ec;
+        fs::create_directories(fs::path(target).parent_path(), ec);
+    }
+    if (target.empty()) throw Failure{"no installation folder given"};
+    target = AbsolutePath(target);
+    CheckTargetPath(target);
+    if (demo && (options.demoCount < 1 || options.demoCount > kMaxPhotos))
+        throw Failure{"the number of demo photos must be from 1 to " + std::to_string(kMaxPhotos)};
+
+    const std::string parent = fs::path(target).parent_path().string();
+    const ParentLock lock(parent);
+    const Existing existing = Inspect(target);
+    const bool update = existing.state == Existing::State::FromFolders;
+    if (options.source == Source::Update && !update)
+        throw Failure{existing.state == Existing::State::Missing
+                          ? Quote(target) + " does not exist"
+                          : Quote(target) + " was not made from picture folders by tessera-install"};
+    if (existing.state == Existing::State::Other || (demo && update))
+        throw Failure{Quote(target) + " already holds files; choose a new or empty folder"};
+
+    // The folders: those the installation was made from, then the ones named.
+    std::vector<std::string> folders = existing.sources.folders;
+    for (const std::string& dir : options.photoDirs) {
+        if (dir.empty()) throw Failure{"empty folder name"};
+        const std::string folder = AbsolutePath(dir);
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    if (update && options.source == Source::Photos)
+        for (const std::string& recorded : existing.sources.folders)
+            if (std::find_if(options.photoDirs.begin(), options.photoDirs.end(),
+                             [&](const std::string& dir) { return AbsolutePath(dir) == recorded; }) ==
+                options.photoDirs.end())
+                throw Failure{Quote(target) + " was made from " + Quote(recorded) +
+                              " too; name every folder it was made from, or use --update"};
+
+    // What to make: every picture of the folders that is new or changed.
+    FolderContents contents;
+    if (!demo) {
+        std::string error;
+        std::size_t failed = 0;
+        std::optional<FolderContents> walked = WalkFolders(folders, target, &error, &failed);
+        if (!walked)
+            throw Failure{"cannot read the folder " + Quote(folders[failed]) + " (" + error + ")"};
+        contents = std::move(*walked);
+    }
+    std::vector<SkippedFile> skipped = std::move(contents.skipped);
+    std::map<std::string, const SourcePhoto*> recorded;
+    for (const SourcePhoto& photo : existing.sources.photos) recorded[photo.file.path] = &photo;
+    std::vector<bool> used(kMaxPhotos + 1, false);
+    Sources sources{folders, {}};
+    std::vector<Job> jobs, fresh;
+    if (demo)
+        for (int n = 1; n <= options.demoCount; ++n) jobs.push_back({n, -1, false, {}});
+    for (std::size_t i = 0; i < contents.files.size(); ++i) {
+        const SourceFile& file = contents.files[i];
+        const auto old = recorded.find(file.path);
+        if (old != recorded.end() && !used[std::size_t(old->second->number)]) {
+            used[std::size_t(old->second->number)] = true;
+            if (old->second->file.SameAs(file))
+                sources.photos.push_back(*old->second);
+            else
+                jobs.push_back({old->second->number, int(i), true, {}});
+            old->second = nullptr; // taken
+            recorded.erase(old);
+        } else if (LooksLikePicture(file.path)) {
+            fresh.push_back({0, int(i), false, {}});
+        } else {
+            skipped.push_back({file.path, "not a picture of a kind that can be read here", i});
+        }
+    }
+    std::vector<int> gone;
+    for (const auto& [path, photo] : recorded) gone.push_back(photo->number);
+    const std::vector<int> numbers = FreeNumbers(used, int(fresh.size()));
+    for (std::size_t k = 0; k < fresh.size(); ++k) {
+        if (k < numbers.size()) {
+            fresh[k].number = numbers[k];
+            jobs.push_back(fresh[k]);
+        } else {
+            skipped.push_back({contents.files[std::size_t(fresh[k].file)].path,
+                               "no photo number left: an installation holds at most " +
+                                   std::to_string(kMaxPhotos) + " photos",
+                               std::size_t(fresh[k].file)});
+        }
+    }
+    const auto tellSkipped = [&] {
+        std::stable_sort(skipped.begin(), skipped.end(),
+                         [](const SkippedFile& a, const SkippedFile& b) { return a.at < b.at; });
+        for (const SkippedFile& file : skipped)
+            err << "tessera-install: skipped " << Printable(file.path) << ": " << file.reason
+                << '\n';
+        err << std::flush;
+    };
+    if (!demo && !update && jobs.empty()) {
+        tellSkipped();
+        throw Failure{"no pictures in " + Quote(folders.front()) +
+                      (folders.size() > 1 ? " and the other folders" : "")};
+    }
+
+    const int oldWidth = update ? StoredWidth(target, existing.sources) : 4;
+    int highest = 0;
+    for (int n = 1; n <= kMaxPhotos; ++n)
+        if (used[std::size_t(n)]) highest = n;
+    for (const Job& job : jobs) highest = std::max(highest, job.number);
+    const int width = std::max(oldWidth, highest > 9999 ? 5 : 4);
+    const bool nothingChanged = update && jobs.empty() && gone.empty() && width == oldWidth &&
+                                folders == existing.sources.folders;
+    const auto report = [&](int installed) {
+        tellSkipped();
+        out << "Installed " << Plural(installed, "photo", "photos") << ", skipped "
+            << skipped.size();
+        if (update)
+            out << "; removed " << gone.size() << ", kept " << sources.photos.size() - std::size_t(installed);
+        out << '\n' << std::flush;
+    };
+    if (nothingChanged) {
+        if (options.source == Source::Photos &&
+            core::ReadInstallDir(core::WindowsFolder()) != target + "/" &&
+            !core::WriteInstallRecord(core::WindowsFolder(), target + "/"))
+            throw Failure{"cannot write the installation record in " +
+                          Quote(core::WindowsFolder())};
+        report(0);
+        return 0;
     }
     EnsureGuiApplication();
 
     RemoveLeftoverBuildFolders(target);
     BuildFolder buildFolder;
     if (!buildFolder.Create(target))
-        throw Failure{"cannot create a folder in " +
-                      Quote(fs::path(target).parent_path().string()) + ": " + std::strerror(errno)};
+        throw Failure{"cannot create a folder in " + Quote(parent) + ": " + std::strerror(errno)};
     const Build build(buildFolder.Installation(), target);
-    const std::string photos = std::string(core::kPhotoFolder) + "/";
-    const std::string thumbs = std::string(core::kThumbFolder) + "/";
+    const std::string data = std::string(core::kDataFolder);
     for (std::string_view folder : {core::kPhotoFolder, core::kThumbFolder, core::kDataFolder})
         build.MakeFolder(folder);
-    WriteDataFolder(build);
-
-    Progress progress(err, options.progress, count);
-    int installed = 0;
-    for (int i = 0; i < count; ++i) {
-        if (options.cancel && options.cancel->load()) throw Failure{"interrupted"};
-        progress.Show(i);
-        QImage photo, thumb;
-        if (options.source == InstallerOptions::Source::Demo) {
-            photo = DemoPhoto(i + 1);
-            thumb = FitToBox(photo, kThumbSize);
-        } else {
-            QString error;
-            const std::optional<QImage> picture = LoadPhoto(sources[i], kPhotoSize, &error);
-            if (!picture) {
-                progress.Clear();
-                err << "tessera-install: skipped " << Printable(sources[i]) << ": "
-                    << error.toStdString() << '\n';
-                continue;
+    const auto linkPhoto = [&](int number) {
+        const auto from = StoredNames(number, oldWidth), to = StoredNames(number, width);
+        bool whole = true;
+        for (std::size_t f = 0; f < from.size(); ++f)
+            if (!build.Link(from[f], to[f]) && f % 2 == 0)
+                whole = false; // a stored file is missing (a large copy may be)
+        return whole;
+    };
+    if (update) {
+        std::vector<SourcePhoto> kept;
+        for (const SourcePhoto& photo : sources.photos) {
+            if (linkPhoto(photo.number)) {
+                kept.push_back(photo);
+            } else { // its files went missing: made again
+                const auto at = std::find_if(contents.files.begin(), contents.files.end(),
+                                             [&](const SourceFile& f) { return f.path == photo.file.path; });
+                jobs.push_back({photo.number, int(at - contents.files.begin()), true, {}});
             }
-            photo = FitToBox(*picture, kPhotoSize);
-            thumb = FitToBox(*picture, kThumbSize);
+        }
+        sources.photos = std::move(kept);
+        const std::string oldData = target + "/" + data;
+        std::error_code ec;
+        for (fs::directory_iterator it(oldData, ec); !ec && it != fs::directory_iterator();
+             it.increment(ec))
+            if (it->is_regular_file(ec)) {
+                const std::string name = data + "/" + it->path().filename().string();
+                build.Link(name, name);
+            }
+        if (ec) throw Failure{"cannot read " + Quote(oldData) + ": " + ec.message()};
+    } else {
+        WriteDataFolder(build);
+    }
+
+    Progress progress(err, options.progress, int(jobs.size()));
+    const auto shown = [&](int done) {
+        const auto lock = StderrLock(); // not while a decoder's stderr is caught
+        progress.Show(done);
+        if (options.progressLines) out << done << '/' << jobs.size() << '\n' << std::flush;
+    };
+    int lastShown = -1;
+    const auto shownOnce = [&](int done) {
+        if (done != lastShown) shown(done);
+        lastShown = done;
+    };
+    RunJobs(
+        jobs, ThreadCount(options.threads),
+        [&](Job& job) {
+            std::optional<StoredPhoto> stored;
+            if (job.file < 0) {
+                stored = MakeDemoStoredPhoto(job.number);
+            } else {
+                QString error;
+                stored = MakeStoredPhoto(contents.files[std::size_t(job.file)].path, &error);
+                if (!stored) {
+                    job.error = error.toStdString();
+                    return;
+                }
+            }
+            const auto names = StoredNames(job.number, width);
+            const QByteArray* files[] = {&stored->photo, &stored->largePhoto, &stored->thumb,
+                                         &stored->largeThumb};
+            for (std::size_t f = 0; f < names.size(); ++f)
+                build.Write(names[f], *files[f]);
+        },
+        shownOnce, options.cancel);
+    progress.Finish();
+
+    // Pictures that could not be read: new ones give up their numbers to the
+    // next, changed ones keep the photo made before.
+    int installed = 0;
+    std::size_t nextNumber = 0;
+    std::vector<int> freshNumbers;
+    for (const Job& job : jobs)
+        if (!job.remake) freshNumbers.push_back(job.number);
+    for (Job& job : jobs) {
+        const SourceFile* file = job.file >= 0 ? &contents.files[std::size_t(job.file)] : nullptr;
+        if (!job.error.empty()) {
+            skipped.push_back({file->path,
+                               job.error + (job.remake ? "; its photo made before stays" : ""),
+                               std::size_t(job.file)});
+            if (job.remake) {
+                linkPhoto(job.number);
+                sources.photos.push_back(*std::find_if(
+                    existing.sources.photos.begin(), existing.sources.photos.end(),
+                    [&](const SourcePhoto& p) { return p.number == job.number; }));
+            }
+            continue;
         }
         ++installed;
-        build.Write(photos + PhotoFileName(installed, count), EncodeBmp24(photo));
-        build.Write(thumbs + ThumbFileName(installed, count), EncodeBmp24(thumb));
+        if (!job.remake) {
+            const int number = freshNumbers[nextNumber++];
+            if (number != job.number) {
+                const auto from = StoredNames(job.number, width), to = StoredNames(number, width);
+                for (std::size_t f = 0; f < from.size(); ++f)
+                    if (::rename(build.Path(from[f]).c_str(), build.Path(to[f]).c_str()) != 0)
+                        throw Failure{"cannot write " + Quote(target + "/" + to[f]) + ": " +
+                                      std::strerror(errno)};
+                job.number = number;
+            }
+        }
+        if (file) sources.photos.push_back({job.number, *file});
     }
-    progress.Show(count);
-    progress.Finish();
-    if (installed == 0)
-        throw Failure{"none of the pictures in " + Quote(options.photosDir) + " could be read"};
+    if (!demo && sources.photos.empty())
+        throw Failure{update ? "none of the pictures in the folders could be read; " + Quote(target) +
+                                   " is left as it was"
+                             : "none of the pictures in " + Quote(folders.front()) +
+                                   " could be read"};
+    std::sort(sources.photos.begin(), sources.photos.end(),
+              [](const SourcePhoto& a, const SourcePhoto& b) { return a.number < b.number; });
+
+    if (update && (!gone.empty() || width != oldWidth)) {
+        const std::set<int> removed(gone.begin(), gone.end());
+        std::string error;
+        if (!UpdateArrangements(
+                build.Path(data),
+                [&](int number) -> std::optional<std::string> {
+                    if (removed.count(number)) return std::nullopt;
+                    return PhotoFileName(number, width == 5 ? 10000 : 1);
+                },
+                &error))
+            throw Failure{error};
+    }
+    if (!demo) {
+        const std::string text = FormatSources(sources);
+        build.Write(std::string(kSourcesFile), QByteArray::fromStdString(text));
+    }
     build.Sync();
 
-    // Into place: rename replaces an empty target folder, and fails on one that
-    // has meanwhile received files.
-    std::error_code ec;
-    const bool targetExisted = fs::is_directory(target, ec);
-    if (::rename(buildFolder.Installation().c_str(), target.c_str()) != 0)
-        throw Failure{"cannot create " + Quote(target) + ": " + std::strerror(errno)};
-    RemoveOnExit removeTarget(target);
-
-    // The record comes last, so that it never names a half-made installation.
     const std::string windows = core::WindowsFolder();
-    fs::create_directories(windows, ec);
-    if (!core::WriteInstallRecord(windows, target + "/")) {
-        removeTarget.RemoveNow();
-        // An empty target folder that was there before is left as it was.
-        if (targetExisted) ::mkdir(target.c_str(), 0777);
-        throw Failure{"cannot write the installation record in " + Quote(windows)};
+    const bool record = options.source != Source::Update &&
+                        core::ReadInstallDir(windows) != target + "/";
+    if (update) {
+        Exchange(build.Path(""), target, buildFolder.Path() + "/old");
+        if (record && !core::WriteInstallRecord(windows, target + "/")) {
+            Exchange(build.Path(""), target, buildFolder.Path() + "/old");
+            throw Failure{"cannot write the installation record in " + Quote(windows)};
+        }
+    } else {
+        // Into place: rename replaces an empty target folder, and fails on one
+        // that has meanwhile received files.
+        std::error_code ec;
+        const bool targetExisted = fs::is_directory(target, ec);
+        if (::rename(build.Path("").c_str(), target.c_str()) != 0)
+            throw Failure{"cannot create " + Quote(target) + ": " + std::strerror(errno)};
+        RemoveOnExit removeTarget(target);
+        // The record comes last, so that it never names a half-made installation.
+        fs::create_directories(windows, ec);
+        if (!core::WriteInstallRecord(windows, target + "/")) {
+            removeTarget.RemoveNow();
+            // An empty target folder that was there before is left as it was.
+            if (targetExisted) ::mkdir(target.c_str(), 0777);
+            throw Failure{"cannot write the installation record in " + Quote(windows)};
+        }
+        removeTarget.Release();
     }
-    removeTarget.Release();
-    if (options.progress)
-        err << "Installed " << installed << " photos in " << target << "/\n" << std::flush;
+    report(installed);
     return 0;
 }
 
 } // namespace
 
-int RunInstaller(const InstallerOptions& options, std::ostream& err) {
+int RunInstaller(const InstallerOptions& options, std::ostream& out, std::ostream& err) {
     try {
-        return Install(options, err);
+        return Install(options, out, err);
     } catch (const Failure& failure) {
         err << "tessera-install: " << failure.message << '\n' << std::flush;
         return 1;

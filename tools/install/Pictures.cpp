@@ -45,6 +45,17 @@ QByteArray EncodeBmp24(const QImage& picture) {
     return bytes;
 }
 
+QByteArray EncodeJpeg(const QImage& picture) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kLargeQuality);
+    writer.setOptimizedWrite(true);
+    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
+    return bytes;
+}
+
 bool WriteNewFile(const std::string& path, const QByteArray& bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return false;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string_view>
+#include <vector>
 #include <unistd.h>
 
 // fontconfig keeps its configuration until the process ends, which the leak
@@ -25,15 +26,23 @@ extern "C" const char* __lsan_default_options() {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: tessera-install --photos DIR TARGET\n"
+    "usage: tessera-install --photos DIR... [TARGET]\n"
+    "       tessera-install --update [TARGET]\n"
     "       tessera-install --demo N TARGET\n"
     "\n"
     "Creates the Tessera installation folder TARGET (new, or an empty folder) with\n"
-    "its PHOTOS, TNS and DATA folders, and records it for the saver.\n"
+    "its PHOTOS, TNS and DATA folders, and records it for the saver. Run again on\n"
+    "an installation made from folders, it brings it in step with them and keeps\n"
+    "the arrangements and named sets made in the editor.\n"
     "\n"
-    "  --photos DIR   import the JPEG, PNG and BMP files of DIR\n"
-    "  --demo N       generate N numbered demo photos (1 to 32767)\n"
-    "  --help         show this text\n";
+    "  --photos DIR...  import the pictures of the folders and their subfolders;\n"
+    "                   with one DIR and no TARGET, into ~/.local/share/tessera\n"
+    "                   ($XDG_DATA_HOME/tessera)\n"
+    "  --update         bring TARGET (else the recorded installation) in step\n"
+    "                   with the folders it was made from\n"
+    "  --demo N         generate N numbered demo photos (1 to 32767)\n"
+    "  --progress-lines write the progress as lines \"done/total\" on stdout\n"
+    "  --help           show this text\n";
 
 std::atomic<bool> cancelled{false};
 
@@ -67,25 +76,42 @@ int main(int argc, char** argv) {
         std::cout << kUsage;
         return 0;
     }
-    if (argc != 4) return Usage(nullptr);
-
     install::InstallerOptions options;
-    const std::string_view mode = argv[1];
-    if (mode == "--photos") {
+    std::vector<std::string> operands;
+    std::string_view mode;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--progress-lines")
+            options.progressLines = true;
+        else if ((arg == "--photos" || arg == "--demo" || arg == "--update") && mode.empty())
+            mode = arg;
+        else if (arg.starts_with("--"))
+            return Usage(nullptr);
+        else
+            operands.emplace_back(arg);
+    }
+    if (mode == "--photos" && !operands.empty()) {
         options.source = install::InstallerOptions::Source::Photos;
-        options.photosDir = argv[2];
-    } else if (mode == "--demo") {
+        options.photoDirs = operands;
+        if (operands.size() > 1) {
+            options.target = operands.back();
+            options.photoDirs.pop_back();
+        }
+    } else if (mode == "--update" && operands.size() <= 1) {
+        options.source = install::InstallerOptions::Source::Update;
+        if (!operands.empty()) options.target = operands.front();
+    } else if (mode == "--demo" && operands.size() == 2) {
         options.source = install::InstallerOptions::Source::Demo;
-        const std::optional<int> count = ParseCount(argv[2]);
+        const std::optional<int> count = ParseCount(operands[0]);
         if (!count || *count < 1 || *count > install::kMaxPhotos)
             return Usage("N must be a number from 1 to 32767");
         options.demoCount = *count;
+        options.target = operands[1];
     } else {
         return Usage(nullptr);
     }
-    options.target = argv[3];
-    if (options.target.empty() || (mode == "--photos" && options.photosDir.empty()))
-        return Usage("empty folder name");
+    for (const std::string& operand : operands)
+        if (operand.empty()) return Usage("empty folder name");
     options.progress = ::isatty(STDERR_FILENO) == 1;
     options.cancel = &cancelled;
 
@@ -94,5 +120,5 @@ int main(int argc, char** argv) {
     action.sa_handler = OnSignal;
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 
-    return install::RunInstaller(options, std::cerr);
+    return install::RunInstaller(options, std::cout, std::cerr);
 }
