@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The saver on a Wayland desktop (a headless sway with two outputs): a
+# fullscreen window on each output, the photo on the first and black on the
+# second, the pointer hidden, and the exit rule as on X: keys without a
+# character and the first pointer report leave it running; a character key,
+# a one-pixel movement (on either output) and a click end it, cleanly.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+start_sway 1920x1080 1280x800
+make_install 4
+give_to_user "$work"
+# 60 s per photo, no sounds, no effects, centred, backgrounds off
+write_settings 60 0 0 0 5 0 0 0 4
+
+first_output() { wl_shot "$work/first.png" HEADLESS-1; }
+# The photo: not black, in the middle of the first output.
+photo_centred() {
+    first_output || return 1
+    local box
+    box=$(photo_box "$work/first.png")
+    [[ $box =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]] || return 1
+    local w=${BASH_REMATCH[1]} h=${BASH_REMATCH[2]} x=${BASH_REMATCH[3]} y=${BASH_REMATCH[4]}
+    ((w >= 200 && h >= 300)) || return 1
+    ((${x} - (1920 - x - w) <= 1 && (1920 - x - w) - x <= 1)) || return 1
+    ((${y} - (1080 - y - h) <= 1 && (1080 - y - h) - y <= 1))
+}
+second_black() {
+    wl_shot "$work/second.png" HEADLESS-2 && (($(coloured_pixels "$work/second.png") == 0))
+}
+
+run_saver() {
+    start_user_tessera /s
+    wait_until 60 photo_centred || fail "no centred photo on the first output: $(photo_box "$work/first.png")"
+}
+
+# Both outputs are covered by a fullscreen window of the saver.
+run_saver
+wait_until 30 second_black || fail "the second output is not black: $(coloured_pixels "$work/second.png") pixels show"
+fullscreen_on() { has_sway_window "^$1 0 $2 $3 1 "; }
+fullscreen_on 0 1920 1080 || fail "no fullscreen window on the first output: $(sway_windows)"
+fullscreen_on 1920 1280 800 || fail "no fullscreen window on the second output: $(sway_windows)"
+[[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/first.png" "$TESSERA_SCREENSHOTS/wayland-saver.png"
+
+# The pointer stays hidden over the saver: the screen with the pointer drawn
+# in is the screen without it. The pointer exists only while its client runs.
+run_as_user "$TESSERA_POINTER_BIN" sleep 4000 &
+pointer_pid=$!
+pids+=($pointer_pid)
+same_with_pointer() {
+    wl_shot "$work/plain.png" && wl_shot_pointer "$work/with.png" &&
+        [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
+}
+# A pointer that did not appear at all would prove nothing: the same shot
+# shows it on a desktop without the saver (below).
+wait_until 10 seat_has_pointer || fail "the virtual pointer did not appear"
+same_with_pointer || fail "the pointer shows over the saver"
+wait "$pointer_pid" || true
+running "$tessera_pid" || fail "a pointer that did not move ended the saver"
+
+# Keys that produce no character leave it running; a letter ends it.
+wl_keys Shift_L Left F1 Control_L Down
+running "$tessera_pid" || fail "a key without a character ended the saver"
+wl_keys a
+wait_until 30 ended "$tessera_pid" || fail "the letter a did not end the saver"
+[[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly"
+wait_until 30 no_sway_window tessera || fail "the saver's windows stayed after its end: $(sway_windows)"
+
+# With no saver, the pointer shows: the check above can see one.
+run_as_user "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" sleep 300 to 700 500 sleep 3000 &
+pointer_pid=$!
+pids+=($pointer_pid)
+pointer_drawn() { ! same_with_pointer; }
+wait_until 10 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
+wait "$pointer_pid" || true
+
+# The first pointer report records the position; a one-pixel movement after
+# it ends the saver. (A new pointer enters the window at its place: a report
+# comes with its first movement.)
+run_saver
+wl_pointer to 600 500
+running "$tessera_pid" || fail "the first pointer report ended the saver"
+wl_pointer to 601 500
+wait_until 30 ended "$tessera_pid" || fail "a one-pixel movement did not end the saver"
+
+# Each of these ends the saver: a character key, a movement over the photo,
+# over the black output, a click.
+ends_saver() {
+    local what=$1; shift
+    run_saver
+    "$@"
+    wait_until 30 ended "$tessera_pid" || fail "$what did not end the saver"
+    [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly after $what"
+}
+ends_saver "Return" wl_keys Return
+ends_saver "the space bar" wl_keys space
+ends_saver "a movement over the photo" wl_pointer to 960 540 sleep 200 to 962 541 sleep 200 to 964 542
+ends_saver "a movement on the second output" wl_pointer to 2500 300 sleep 200 to 2500 302 sleep 200 to 2500 304
+ends_saver "a click" wl_pointer click
+echo "1 passed, 0 failed"
