@@ -24,6 +24,7 @@ start_sway() {
     {
         echo "xwayland disable"
         echo "default_border none"
+        echo "default_floating_border none"
         echo "focus_follows_mouse no"
         for spec in "${outputs[@]}"; do
             size=${spec%%\**} scale=1
