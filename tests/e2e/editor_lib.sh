@@ -1,6 +1,6 @@
 # Shared by the real-window tests of the photo editor; sourced after lib.sh.
-# Controls are given in twips within the window found last, whose left and
-# top on the screen are in wx and wy.
+# Controls are given in twips within the window that the script works in,
+# whose left and top on the screen the script keeps in wx and wy.
 
 # at LEFT TOP WIDTH HEIGHT: the screen point at the middle of a control.
 at() { echo "$((wx + ($1 + $3 / 2) / 15)) $((wy + ($2 + $4 / 2) / 15))"; }
@@ -24,24 +24,27 @@ drag() {
     xdotool mouseup 1
 }
 
-# open_editor: the setup panel (5940 × 4185 twips), whose place is kept in
-# panel_x and panel_y, and its Edit Photos; then the editor (7995 × 7245
-# twips) is the window found last.
+# open_editor PID: the setup panel (5940 × 4185 twips) of the program and
+# its Edit Photos; prints "PANEL_X PANEL_Y EDITOR_X EDITOR_Y", where the panel
+# and the editor (7995 × 7245 twips) lie on the screen.
 open_editor() {
-    wait_until 60 window_at 396 279 || fail "no setup panel"
-    read -r wx wy _ < <(window_at 396 279)
-    panel_x=$wx panel_y=$wy
+    local wx wy px py
+    wait_until 60 window_at "$1" 396 279 || fail "no setup panel"
+    read -r px py _ < <(window_at "$1" 396 279)
+    wx=$px wy=$py
     xdotool mousemove $(at 2820 3180 1515 375) click 1
-    wait_until 60 window_at 533 483 || fail "Edit Photos did not open the editor"
-    read -r wx wy _ < <(window_at 533 483)
+    wait_until 60 window_at "$1" 533 483 || fail "Edit Photos did not open the editor"
+    read -r wx wy _ < <(window_at "$1" 533 483)
+    echo "$px $py $wx $wy"
 }
 
-# close_editor_and_panel: the editor's Return, then Cancel in the panel,
-# which ends the program.
+# close_editor_and_panel PID EDITOR_X EDITOR_Y PANEL_X PANEL_Y: the editor's
+# Return, then Cancel in the panel, which ends the program.
 close_editor_and_panel() {
+    local wx=$2 wy=$3
     xdotool mousemove $(at 6300 6720 1560 390) click 1
-    wait_until 30 no_window_at 533 483 || fail "Return did not close the editor"
-    wx=$panel_x wy=$panel_y
+    wait_until 30 no_window_at "$1" 533 483 || fail "Return did not close the editor"
+    wx=$4 wy=$5
     xdotool mousemove $(at 4320 3180 900 375) click 1
-    wait_until 30 ended "$tessera_pid" || fail "Cancel did not end the program"
+    wait_until 30 ended "$1" || fail "Cancel did not end the program"
 }

@@ -22,6 +22,8 @@ chmod 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="*.debug=false;qt.qpa.*=false"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+# skip REASON: the test cannot run on this machine (CTest's status 77).
+skip() { echo "SKIP: $*"; exit 77; }
 
 # wait_until SECONDS COMMAND...: polls COMMAND until it succeeds or the deadline passes.
 wait_until() {
@@ -59,16 +61,25 @@ start_tessera() {
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 
+# stop_program PID: ends the process as XScreenSaver does (SIGTERM) and waits
+# until it has gone; exit_status gives its status afterwards.
+stop_program() {
+    kill -TERM "$1" 2>/dev/null || true
+    wait_until 10 ended "$1" || fail "process $1 did not end on SIGTERM"
+}
+
 # visible_window PID: the id of a visible window of that process.
 visible_window() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -n 1; }
 has_window() { [[ -n $(visible_window "$1") ]]; }
 
-# window_at WIDTH HEIGHT: "X Y ID" of the visible window of tessera of that size.
+# window_at PID WIDTH HEIGHT: "X Y ID" of the visible window of the process
+# of that size.
 window_at() {
+    (($# == 3)) || fail "window_at PID WIDTH HEIGHT, not: window_at $*"
     local id WINDOW X Y WIDTH HEIGHT SCREEN
-    for id in $(xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null); do
+    for id in $(xdotool search --onlyvisible --pid "$1" 2>/dev/null); do
         eval "$(xdotool getwindowgeometry --shell "$id")"
-        if ((WIDTH == $1 && HEIGHT == $2)); then
+        if ((WIDTH == $2 && HEIGHT == $3)); then
             echo "$X $Y $id"
             return 0
         fi
@@ -76,6 +87,18 @@ window_at() {
     return 1
 }
 no_window_at() { ! window_at "$@"; }
+
+# screen_size: "WIDTH HEIGHT" of the display's screen.
+screen_size() { xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}'; }
+
+# centred X Y WIDTH HEIGHT: a window of that size at X, Y lies in the middle
+# of the screen (to the pixel that the halving rounds either way).
+centred() {
+    local sw sh
+    read -r sw sh < <(screen_size)
+    local fx=$(((sw - $3) / 2)) fy=$(((sh - $4) / 2))
+    (($1 >= fx && $1 <= fx + (sw - $3) % 2 && $2 >= fy && $2 <= fy + (sh - $4) % 2))
+}
 
 # wait_window PID: waits for a visible window and prints its id.
 wait_window() {
@@ -92,10 +115,27 @@ exit_status() {
 
 screenshot() { import -display "$DISPLAY" -window root "$1"; }
 
-# write_settings PhotoSeconds CameraClicks Transitions DisplayMode FloatSpeed
-#                BackgroundKind Acceleration BackgroundsOn TileNumber
+# write_settings FIELD=VALUE ...: MODEN1.DAT with the named fields, the others
+# those of a still, plain saver: one photo a minute, no sounds, no effects,
+# centred, speed 5, tiles 4 but backgrounds off.
+settings_fields=(PhotoSeconds CameraClicks Transitions DisplayMode FloatSpeed
+                 BackgroundKind Acceleration BackgroundsOn TileNumber)
 write_settings() {
-    perl -e 'print pack("s<*", 1, @ARGV)' "$@" >"$TESSERA_PROGDIR/MODEN1.DAT"
+    local -A value=([PhotoSeconds]=60 [CameraClicks]=0 [Transitions]=0 [DisplayMode]=0
+                    [FloatSpeed]=5 [BackgroundKind]=0 [Acceleration]=0 [BackgroundsOn]=0
+                    [TileNumber]=4)
+    local pair field words=()
+    if (($# == ${#settings_fields[@]})) && [[ $* =~ ^[0-9\ -]+$ ]]; then
+        words=("$@") # the older form: every field's value, in the file's order
+    else
+        for pair in "$@"; do
+            field=${pair%%=*}
+            [[ $pair == *=* && -v value[$field] ]] || fail "write_settings: not FIELD=VALUE: $pair"
+            value[$field]=${pair#*=}
+        done
+        for field in "${settings_fields[@]}"; do words+=("${value[$field]}"); done
+    fi
+    perl -e 'print pack("s<*", 1, @ARGV)' "${words[@]}" >"$TESSERA_PROGDIR/MODEN1.DAT"
 }
 
 # photo_box PNG: the "WxH+X+Y" of what is not black on a black screen.
@@ -109,25 +149,33 @@ coloured_pixels() {
 }
 
 # open_host_window: a 640 x 480 window of another program, as XScreenSaver
-# gives one to its savers. Sets host (its id) and hx, hy: where its inside,
-# past its border, starts on the screen.
+# gives one to its savers. Sets host to its id.
 open_host_window() {
     xmessage -geometry 640x480+100+50 -title tessera-host "" >/dev/null 2>&1 &
     pids+=($!)
     wait_until 30 xwininfo -name tessera-host || fail "no host window"
     host=$(xwininfo -name tessera-host | awk '/Window id:/ {print $4}')
-    eval "$(xwininfo -id "$host" | awk '/Absolute upper-left X/ {print "hx=" $4}
-        /Absolute upper-left Y/ {print "hy=" $4} /Border width/ {print "hb=" $3}')"
-    hx=$((hx + hb)) hy=$((hy + hb))
 }
 
-# host_shot W H: the screen in screen.png, and the host's inside of W x H in host.png.
+# host_inside HOST: "X Y" on the screen where the window's inside, past its
+# border, starts.
+host_inside() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4}
+        /Border width/ {b = $3} END {print x + b, y + b}'
+}
+
+# host_shot HOST W H: the screen in screen.png, and the host's inside of W x H
+# in host.png.
 host_shot() {
+    local x y
+    read -r x y < <(host_inside "$1")
     screenshot "$work/screen.png" &&
-        convert "$work/screen.png" -crop "${1}x${2}+${hx}+${hy}" +repage "$work/host.png"
+        convert "$work/screen.png" -crop "${2}x${3}+${x}+${y}" +repage "$work/host.png"
 }
 
-# outside_black W H: screen.png is black outside the host's inside of W x H.
+# outside_black HOST W H: screen.png is black outside the host's inside of W x H.
 outside_black() {
-    (($(coloured_pixels "$work/screen.png" "$hx,$hy $((hx + $1 - 1)),$((hy + $2 - 1))") == 0))
+    local x y
+    read -r x y < <(host_inside "$1")
+    (($(coloured_pixels "$work/screen.png" "$x,$y $((x + $2 - 1)),$((y + $3 - 1))") == 0))
 }

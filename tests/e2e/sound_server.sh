@@ -12,7 +12,7 @@ start_sound_server() {
     local tool
     for tool in pulseaudio pactl parec; do
         command -v "$tool" >/dev/null ||
-            { echo "SKIP: $tool is not installed (scripts/setup installs it)"; exit 77; }
+            skip "$tool is not installed (scripts/setup installs it)"
     done
     mkdir -p "$dir/home" "$dir/runtime" "$dir/state"
     chmod 700 "$dir/runtime"
@@ -32,8 +32,7 @@ EOF
     export PULSE_SERVER=unix:$dir/native PULSE_RUNTIME_PATH=$dir/runtime PULSE_COOKIE=$dir/cookie
     answers_or_ended() { pactl info || ended "$server"; }
     if ! wait_until 30 answers_or_ended || ! pactl info >/dev/null 2>&1; then
-        echo "SKIP: the sound server did not start:" $(tail -n 3 "$dir/server.out" "$dir/server.log" 2>/dev/null | grep -v "^==>")
-        exit 77
+        skip "the sound server did not start:" $(tail -n 3 "$dir/server.out" "$dir/server.log" 2>/dev/null | grep -v "^==>")
     fi
 }
 

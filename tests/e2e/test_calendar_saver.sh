@@ -9,8 +9,7 @@ libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1 ||
 
 start_xvfb 1024x768
 make_install 4
-# calendar mode, backgrounds off
-write_settings 10 0 0 2 5 0 0 0 4
+write_settings PhotoSeconds=10 DisplayMode=2
 
 # 10 February 2024 at noon, running on from there; the monotonic clock of
 # Qt's timers stays the real one. The library is preloaded into the program
@@ -26,10 +25,9 @@ tessera_pid=$!
 pids+=($tessera_pid)
 
 # The calendar is the 639 × 479 window of the process (the backdrop covers the screen).
-wait_until 60 window_at 639 479 || fail "no calendar window"
-read -r wx wy _ < <(window_at 639 479)
-# Centred on the 1024 × 768 screen.
-((wx >= 192 && wx <= 193 && wy >= 144 && wy <= 145)) || fail "calendar not centred: $wx,$wy"
+wait_until 60 window_at "$tessera_pid" 639 479 || fail "no calendar window"
+read -r wx wy _ < <(window_at "$tessera_pid" 639 479)
+centred "$wx" "$wy" 639 479 || fail "calendar not centred: $wx,$wy"
 
 # twips_rect LEFT TOP WIDTH HEIGHT: the screen rectangle "WxH+X+Y" of a control.
 twips_rect() {

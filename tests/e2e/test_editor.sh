@@ -11,8 +11,8 @@ make_install 6
 start_tessera /c
 
 # The panel's Edit Photos opens the editor, centred on the screen.
-open_editor
-((wx >= 245 && wx <= 246 && wy >= 142 && wy <= 143)) || fail "editor not centred: $wx,$wy"
+read -r panel_x panel_y wx wy < <(open_editor "$tessera_pid")
+centred "$wx" "$wy" 533 483 || fail "editor not centred: $wx,$wy"
 
 # Save (btnSaveCal) is grey while the saver arrangement is empty.
 save_button=(5400 6720 810 390)
@@ -31,14 +31,14 @@ wait_until 30 save_enabled || fail "the drop did not change the arrangement"
 
 # Save: the question (5385 × 1275 twips) answered with Enter, then the notice.
 xdotool mousemove $(at "${save_button[@]}") click 1
-wait_until 30 window_at 359 85 || fail "no save question"
+wait_until 30 window_at "$tessera_pid" 359 85 || fail "no save question"
 xdotool key Return
 wait_until 30 test -s "$work/install/DATA/SAV.DAT" || fail "SAV.DAT was not written"
-wait_until 30 window_at 359 85 || fail "no success notice"
+wait_until 30 window_at "$tessera_pid" 359 85 || fail "no success notice"
 xdotool key Return
-wait_until 30 no_window_at 359 85 || fail "the notice did not close"
+wait_until 30 no_window_at "$tessera_pid" 359 85 || fail "the notice did not close"
 
-close_editor_and_panel
+close_editor_and_panel "$tessera_pid" "$wx" "$wy" "$panel_x" "$panel_y"
 
 # SAV.DAT: tag 2, one record, the photo name "\p0001.bmp" and its thumbnail's.
 read -r -a words < <(od -An -v -t u2 -N 4 "$work/install/DATA/SAV.DAT")

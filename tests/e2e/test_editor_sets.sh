@@ -92,16 +92,16 @@ drag_strip_to_cell() {
 # (3360 × 1500 twips) and Enter.
 save_set() {
     xdotool mousemove $(at "${add_set[@]}") click 1
-    wait_until 30 window_at 224 100 || fail "Save did not open the naming dialog for $1"
+    wait_until 30 window_at "$tessera_pid" 224 100 || fail "Save did not open the naming dialog for $1"
     local dialog
-    read -r _ _ dialog < <(window_at 224 100)
+    read -r _ _ dialog < <(window_at "$tessera_pid" 224 100)
     xdotool windowfocus --sync "$dialog" 2>/dev/null || true
     xdotool type --delay 20 "$1"
     xdotool key Return
-    wait_until 30 no_window_at 224 100 || fail "the naming dialog did not close for $1"
+    wait_until 30 no_window_at "$tessera_pid" 224 100 || fail "the naming dialog did not close for $1"
 }
 
-open_editor
+read -r panel_x panel_y wx wy < <(open_editor "$tessera_pid")
 
 # Photo 1 into the saver view (it lands in the first empty cell), then the
 # set Alpha: the third set, number 3.
@@ -130,7 +130,7 @@ wait_until 30 set_count 3 || fail "Beta was not listed in CSEL.DAT: $(sets_on_di
 mkdir "$work/beta"
 cp "$data/CAL.DAT" "$data/SAV.DAT" "$work/beta/"
 
-close_editor_and_panel
+close_editor_and_panel "$tessera_pid" "$wx" "$wy" "$panel_x" "$panel_y"
 
 # The live files when each set was saved: the calendar empty, the saver
 # holding photo 1, then photos 1 and 2.

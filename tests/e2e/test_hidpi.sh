@@ -10,49 +10,45 @@ make_install 6
 export QT_SCALE_FACTOR=2
 
 keep() { [[ -z ${TESSERA_SCREENSHOTS:-} ]] || cp "$1" "$TESSERA_SCREENSHOTS/$2"; }
-stop() {
-    kill -TERM "$tessera_pid"
-    wait_until 10 ended "$tessera_pid" || fail "tessera did not end"
-}
 
 # The setup panel: 5940 x 4185 twips, 396 x 279 logical pixels, 792 x 558 on the screen.
-write_settings 10 0 0 0 20 0 0 1 4
+write_settings PhotoSeconds=10 FloatSpeed=20 BackgroundsOn=1
 start_tessera /c
-wait_until 60 window_at 792 558 || fail "the panel is not 792 x 558 at ratio 2"
-read -r _ _ panel < <(window_at 792 558)
+wait_until 60 window_at "$tessera_pid" 792 558 || fail "the panel is not 792 x 558 at ratio 2"
+read -r _ _ panel < <(window_at "$tessera_pid" 792 558)
 drawn() { import -window "$panel" "$work/panel.png" && (($(coloured_pixels "$work/panel.png") > 100000)); }
 wait_until 30 drawn || fail "the panel is not drawn"
 keep "$work/panel.png" hidpi-panel.png
-stop
+stop_program "$tessera_pid"
 
 # The calendar: 639 x 479 logical, 1278 x 958 on the screen, centred.
-write_settings 10 0 0 2 5 0 0 0 4
+write_settings PhotoSeconds=10 DisplayMode=2
 start_tessera /s
-wait_until 60 window_at 1278 958 || fail "the calendar is not 1278 x 958 at ratio 2"
-read -r X Y _ < <(window_at 1278 958)
+wait_until 60 window_at "$tessera_pid" 1278 958 || fail "the calendar is not 1278 x 958 at ratio 2"
+read -r X Y _ < <(window_at "$tessera_pid" 1278 958)
 ((X >= 160 && X <= 162 && Y >= 120 && Y <= 122)) || fail "the calendar is not in the middle: $X, $Y"
 calendar_shown() { screenshot "$work/calendar.png" && (($(coloured_pixels "$work/calendar.png") > 300000)); }
 wait_until 60 calendar_shown || fail "the calendar is not drawn"
 keep "$work/calendar.png" hidpi-calendar.png
-stop
+stop_program "$tessera_pid"
 
 # The mosaic over tiles: 640 x 479 logical, 1280 x 958 on the screen.
-write_settings 10 0 0 3 5 0 0 1 4
+write_settings PhotoSeconds=10 DisplayMode=3 BackgroundsOn=1
 start_tessera /s
-wait_until 60 window_at 1280 958 || fail "the mosaic is not 1280 x 958 at ratio 2"
+wait_until 60 window_at "$tessera_pid" 1280 958 || fail "the mosaic is not 1280 x 958 at ratio 2"
 # Tiled all over: nothing of the window is black.
 mosaic_shown() { screenshot "$work/mosaic.png" && [[ $(photo_box "$work/mosaic.png") == 1280x958+160+12[12] ]]; }
 wait_until 60 mosaic_shown || fail "the mosaic is not tiled in the middle: $(photo_box "$work/mosaic.png")"
 keep "$work/mosaic.png" hidpi-mosaic.png
-stop
+stop_program "$tessera_pid"
 
 # The centred photo: 282 x 422 logical, 564 x 844 on the screen, centred.
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 start_tessera /s
 photo_shown() { screenshot "$work/photo.png" && [[ $(photo_box "$work/photo.png") == 564x844+518+178 ]]; }
 wait_until 60 photo_shown || fail "the photo is not 564 x 844 in the middle: $(photo_box "$work/photo.png")"
 keep "$work/photo.png" hidpi-saver.png
-stop
+stop_program "$tessera_pid"
 
 # Photos of 564 x 844 pixels in columns of one pixel, black and white: at
 # ratio 2 each of their pixels has a pixel of the screen, so neighbouring
@@ -73,5 +69,5 @@ sharp() {
 share=$(sharp)
 [[ $(echo "$share > 0.98" | bc -l 2>/dev/null || awk "BEGIN {print ($share > 0.98)}") == 1 ]] ||
     fail "the photo is not drawn at the screen's pixels: $share of neighbouring columns differ"
-stop
+stop_program "$tessera_pid"
 echo "1 passed, 0 failed"

@@ -6,8 +6,7 @@
 source "$(dirname "$0")/lib.sh"
 
 if ! unshare --user --map-root-user --mount true 2>/dev/null; then
-    echo "SKIP: cannot make a mount namespace here (unshare --user --mount)"
-    exit 77
+    skip "cannot make a mount namespace here (unshare --user --mount)"
 fi
 
 disk=$work/disk
@@ -21,7 +20,7 @@ for c in "64k DATA" "2m (PHOTOS|TNS)"; do
         "$3" --demo 40 "$2/inst"; status=$?
         ls -A "$2" >"$4/left"
         exit $status' - "$size" "$disk" "$TESSERA_INSTALL_BIN" "$work" 2>"$work/err" || status=$?
-    ((status != 99)) || { echo "SKIP: cannot mount a tmpfs in a mount namespace"; exit 77; }
+    ((status != 99)) || skip "cannot mount a tmpfs in a mount namespace"
     ((status == 1)) || fail "$size disk: status $status: $(cat "$work/err")"
     [[ $(wc -l <"$work/err") -eq 1 ]] || fail "$size disk: more than one line: $(cat "$work/err")"
     grep -Eq "^tessera-install: cannot write \"$disk/inst/$folder/[^\"]*\": No space left on device\$" \

@@ -26,7 +26,7 @@ wait_until 30 desktop_up || fail "no window on the second screen"
 
 # Centred, backgrounds off: the photo in the middle of the primary monitor,
 # the second one all black.
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 xdotool mousemove --screen 0 500 400
 start_tessera /s
 photo_centred() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 282x422+371+173 ]]; }
@@ -49,7 +49,7 @@ wait_until 30 desktop_up || fail "the second monitor's cover stayed after the en
 
 # The calendar: on the primary monitor over the black backdrop, the second
 # monitor black too; movement there leaves the calendar up.
-write_settings 60 0 0 2 5 0 0 0 4
+write_settings DisplayMode=2
 start_tessera /s
 calendar_shown() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 639x479+* ]]; }
 wait_until 60 calendar_shown || fail "no calendar on the primary monitor: $(photo_box "$work/first.png")"
@@ -58,6 +58,5 @@ xdotool mousemove --screen 1 200 200
 xdotool mousemove --screen 1 260 230
 shot 0 "$work/again.png"
 running "$tessera_pid" || fail "movement on the second monitor ended the calendar"
-kill -TERM "$tessera_pid"
-wait_until 10 ended "$tessera_pid" || fail "SIGTERM did not end the calendar"
+stop_program "$tessera_pid"
 echo "1 passed, 0 failed"

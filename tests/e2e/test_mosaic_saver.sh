@@ -28,7 +28,7 @@ run_saver() {
 
 # Tiles: the window (640 x 479, centred) is tiled all over, its cells change.
 # 10 s per photo, no sounds, no effects, thumbnails, tile 4
-write_settings 10 0 0 3 5 0 0 1 4
+write_settings PhotoSeconds=10 DisplayMode=3 BackgroundsOn=1
 # The pointer left of the first column of cells, over the tile layer only.
 run_saver 200 300
 first_ms=$(now_ms)
@@ -45,7 +45,7 @@ wait_until 30 moved_and_ended || fail "mouse movement did not end the saver"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly"
 
 # Keys: shift alone leaves it running, a letter ends it. Backgrounds off.
-write_settings 10 0 0 3 5 0 0 0 4
+write_settings PhotoSeconds=10 DisplayMode=3
 run_saver 500 400
 xdotool key shift
 # Still running once the cells have changed after the key.

@@ -5,7 +5,7 @@ start_xvfb 1024x768
 make_install 4
 
 # Floating at the top speed over a black window: the photo is somewhere else later.
-write_settings 60 0 0 1 40 0 0 0 4
+write_settings DisplayMode=1 FloatSpeed=40
 xdotool mousemove 500 400
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
@@ -15,11 +15,11 @@ first=$(photo_box "$work/a.png")
 moved() { screenshot "$work/b.png" && local b=$(photo_box "$work/b.png") &&
           [[ $b == 282x422* && $b != "$first" ]]; }
 wait_until 60 moved || fail "the photo stays at $first"
-kill "$tessera_pid"
+stop_program "$tessera_pid"
 
 # Tiles: the screen is the tile picture repeated, except where the photo is
 # and where it has been (its trails).
-write_settings 60 0 0 1 40 0 0 1 4
+write_settings DisplayMode=1 FloatSpeed=40 BackgroundsOn=1
 convert -size 1024x768 tile:"$work/install/DATA/tile4.bmp" "$work/tiles.png"
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null

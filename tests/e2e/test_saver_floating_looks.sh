@@ -9,11 +9,6 @@ start_xvfb 1024x768
 make_install 4
 xdotool mousemove 500 400
 
-stop() {
-    kill -TERM "$tessera_pid"
-    wait_until 10 ended "$tessera_pid" || fail "tessera did not end"
-}
-
 # The photo box alone on a screen of one colour: "WxH+X+Y" of what differs
 # from that colour (the most common one on the screen).
 background_of() {
@@ -23,7 +18,7 @@ box_on() { convert "$1" -bordercolor "$2" -border 1 -trim -format '%wx%h%O' info
 
 # A plain colour: one photo-sized box differs from it, and no trail is left
 # where the box was.
-write_settings 3600 0 0 1 40 0 0 1 13
+write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundsOn=1 TileNumber=13
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 colour_box() {
@@ -49,11 +44,11 @@ wait_until 30 ended "$logo" || fail "the window over the saver stays"
 alone() { screenshot "$work/e.png" && [[ $(box_on "$work/e.png" "$colour") == 282x422* ]]; }
 wait_until 30 alone || fail "after the window went the screen shows $(box_on "$work/e.png" "$colour")"
 running "$tessera_pid" || fail "the saver ended"
-stop
+stop_program "$tessera_pid"
 
 # Tiles with trails: what differs from the bare tiles at one moment still
 # differs later (the trails stay), and more of it differs later.
-write_settings 3600 0 0 1 40 0 0 1 4
+write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundsOn=1
 convert -size 1024x768 tile:"$work/install/DATA/tile4.bmp" "$work/tiles.png"
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
@@ -75,10 +70,10 @@ black() { convert "$1" -fill white +opaque black -negate "$2"; }
 black "$work/t2.png" "$work/b2.png" && black "$work/tiles.png" "$work/b0.png"
 convert "$work/b2.png" "$work/b0.png" -compose minus_src -composite "$work/blacked.png"
 (($(count "$work/blacked.png") < 200)) || fail "$(count "$work/blacked.png") pixels of the trails are black"
-stop
+stop_program "$tessera_pid"
 
 # The starfield: stars gather while the photo floats over black.
-write_settings 3600 0 0 1 40 1 0 1 4
+write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundKind=1 BackgroundsOn=1
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 lit() { screenshot "$work/s.png" && coloured_pixels "$work/s.png"; }
@@ -87,11 +82,11 @@ wait_until 60 photo_up || fail "no photo over the starfield: $(lit) coloured pix
 earlier=$(lit)
 more() { (($(lit) >= earlier + 100)); }
 wait_until 60 more || fail "no stars gather: $earlier, then $(lit) coloured pixels"
-stop
+stop_program "$tessera_pid"
 
 # New photos reach the screen through their transitions: the box's pixels
 # change while it floats over black.
-write_settings 1 0 1 1 40 0 0 0 4
+write_settings PhotoSeconds=1 Transitions=1 DisplayMode=1 FloatSpeed=40
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 # The photo's pixels at its place, moved to the top-left: comparable wherever it is.
@@ -103,27 +98,27 @@ other_photo() {
         (($(compare -metric AE "$work/p1.png" "$work/p2.png" null: 2>&1 || true) > 282 * 422 / 4))
 }
 wait_until 60 other_photo || fail "the photo does not change"
-stop
+stop_program "$tessera_pid"
 
 # Inside another program's window, as XScreenSaver runs it: the photo alone
 # on the colour inside the host, moving, and nothing drawn outside the host.
 open_host_window
-write_settings 3600 0 0 1 40 0 0 1 13
+write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundsOn=1 TileNumber=13
 XSCREENSAVER_WINDOW=$host start_tessera /s
-in_host() { host_shot 640 480 && [[ $(box_on "$work/host.png" "$colour") == 282x422* ]]; }
+in_host() { host_shot "$host" 640 480 && [[ $(box_on "$work/host.png" "$colour") == 282x422* ]]; }
 wait_until 60 in_host || fail "no photo alone on the colour in the host: $(box_on "$work/host.png" "$colour")"
 first=$(box_on "$work/host.png" "$colour")
 host_moved() { in_host && [[ $(box_on "$work/host.png" "$colour") != "$first" ]]; }
 wait_until 60 host_moved || fail "the photo in the host stays at $first"
-outside_black 640 480 || fail "the saver drew outside the host window"
-stop
+outside_black "$host" 640 480 || fail "the saver drew outside the host window"
+stop_program "$tessera_pid"
 
 # At a device pixel ratio of 2 the photo is 564 x 844 pixels, alone on black, and moves.
 export QT_SCALE_FACTOR=2
 kill "${pids[0]}"
 rm -f "$work/display"
 start_xvfb 1600x1200
-write_settings 3600 0 0 1 40 0 0 0 4
+write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 big() { screenshot "$work/h.png" && [[ $(photo_box "$work/h.png") == 564x844* ]]; }
@@ -132,5 +127,5 @@ first=$(photo_box "$work/h.png")
 big_moved() { screenshot "$work/i.png" && local b=$(photo_box "$work/i.png") &&
               [[ $b == 564x844* && $b != "$first" ]]; }
 wait_until 60 big_moved || fail "at ratio 2 the photo stays at $first, or leaves a trail: $(photo_box "$work/i.png")"
-stop
+stop_program "$tessera_pid"
 echo "1 passed, 0 failed"

@@ -6,7 +6,7 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 4
 # 10 s per photo, no sounds, no effects, centred, backgrounds off
-write_settings 10 0 0 0 5 0 0 0 4
+write_settings PhotoSeconds=10
 
 photo_shown() { screenshot "$work/shot.png" && [[ $(photo_box "$work/shot.png") == 282x422* ]]; }
 

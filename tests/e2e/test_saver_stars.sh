@@ -3,7 +3,7 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 2
-write_settings 60 0 0 0 5 1 0 1 4
+write_settings BackgroundKind=1 BackgroundsOn=1
 xdotool mousemove 500 400
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null

@@ -33,7 +33,7 @@ ended_with() {
 
 # Centred, 10 s, clicks off, transitions on, speed 5, tiles, no acceleration,
 # backgrounds on, tile 4.
-write_settings 10 0 1 0 5 0 0 1 4
+write_settings PhotoSeconds=10 Transitions=1 BackgroundsOn=1
 open_panel
 # The window is mapped before its first paint: wait for the face to show.
 face_is_grey() {
@@ -51,7 +51,7 @@ expected=$(perl -e 'print unpack("H*", pack("s<*", 1, 10, 0, 1, 1, 5, 0, 0, 1, 4
     fail "MODEN1.DAT does not hold the floating mode and the other settings: $(xxd -p "$settings")"
 
 # Thumbnails; then Floating, Use Transitions and a faster speed, and Cancel.
-write_settings 25 1 0 3 20 1 1 0 17
+write_settings PhotoSeconds=25 CameraClicks=1 DisplayMode=3 FloatSpeed=20 BackgroundKind=1 Acceleration=1 TileNumber=17
 cp "$settings" "$work/before.dat"
 open_panel
 click "${floating[@]}"

@@ -31,7 +31,7 @@ sed -n 's/.*<property name="\([a-z_]*\)" value="\([^"]*\)".*/\1: \2/p' "$work/pl
 # reaches the right edge after 742 moves.
 start_xvfb 1024x768
 make_install 4
-write_settings 1 1 0 1 15 0 0 0 4
+write_settings PhotoSeconds=1 CameraClicks=1 DisplayMode=1 FloatSpeed=15
 record_monitor "$work/clicks.raw"
 xdotool mousemove 500 400
 start_tessera /s
@@ -51,7 +51,7 @@ for ((n = 0; ; ++n)); do
 done
 recorded_until=$(stop_recording)
 running "$tessera_pid" || fail "the saver ended: $(cat "$work/tessera.err")"
-kill "$tessera_pid"
+stop_program "$tessera_pid"
 
 # Where the photo was: the middle of each screenshot's moments, its left edge.
 while read -r before after file; do

@@ -14,7 +14,7 @@ use_unprivileged_user tessera-e2e-xss
 start_xvfb 1024x768
 make_install 4
 # Centred, 60 s per photo, no sounds or effects, backgrounds off.
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 open_to_user
 
 home=$work/home

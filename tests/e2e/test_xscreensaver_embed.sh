@@ -22,20 +22,20 @@ for value in 12ab 0x 0x1fffffff -5; do
 done
 
 open_host_window
-photo_at() { host_shot "$1" "$2" && [[ $(photo_box "$work/host.png") == "282x422+$3+$4" ]]; }
+read -r hx hy < <(host_inside "$host")
+photo_at() { host_shot "$host" "$1" "$2" && [[ $(photo_box "$work/host.png") == "282x422+$3+$4" ]]; }
 
 # Centred, backgrounds off, decimal id: the photo in the middle of the host,
 # nothing of the saver outside it.
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 XSCREENSAVER_WINDOW=$((host)) start_tessera /s
 wait_until 60 photo_at 640 480 179 29 || fail "no centred photo in the host: $(photo_box "$work/host.png")"
-outside_black 640 480 || fail "the saver drew outside the host window"
+outside_black "$host" 640 480 || fail "the saver drew outside the host window"
 # The host grows: the saver follows and centres the photo again.
 xdotool windowsize "$host" 800 600
 wait_until 60 photo_at 800 600 259 89 || fail "the photo did not follow the host: $(photo_box "$work/host.png")"
 # SIGTERM, as XScreenSaver sends it, ends the saver at once and cleanly.
-kill -TERM "$tessera_pid"
-wait_until 10 ended "$tessera_pid" || fail "SIGTERM did not end the saver"
+stop_program "$tessera_pid"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "SIGTERM: not a clean end"
 
 # The same exit rule as on the screen where input reaches the window: the
@@ -56,36 +56,34 @@ wait_until 30 moved_and_ended || fail "mouse movement in the host did not end th
 # The preview's size, hexadecimal id: the calendar (639 x 479) shows whole,
 # scaled down by 2.4 to about 266 x 200, centred.
 xdotool windowsize "$host" 300 200
-write_settings 60 0 0 2 5 0 0 0 4
+write_settings DisplayMode=2
 XSCREENSAVER_WINDOW=$(printf '0x%x' "$host") start_tessera /s
 calendar_scaled() {
-    host_shot 300 200
+    host_shot "$host" 300 200
     local box
     box=$(photo_box "$work/host.png")
     [[ $box =~ ^(26[2-9]|270)x(19[6-9]|200)\+1[5-9]\+[0-2]$ ]]
 }
 wait_until 60 calendar_scaled || fail "the calendar is not whole in the small host: $(photo_box "$work/host.png")"
 cp "$work/host.png" "$work/calendar-preview.png"
-outside_black 300 200 || fail "the calendar drew outside the host window"
-kill -TERM "$tessera_pid"
-wait_until 10 ended "$tessera_pid" || fail "SIGTERM did not end the calendar"
+outside_black "$host" 300 200 || fail "the calendar drew outside the host window"
+stop_program "$tessera_pid"
 
 # The mosaic in the preview: thumbnails inside the host, their pattern moving.
-write_settings 60 0 0 3 5 0 0 0 4
+write_settings DisplayMode=3
 XSCREENSAVER_WINDOW=$host start_tessera /s
-mosaic_shown() { host_shot 300 200 && (($(coloured_pixels "$work/host.png") > 2000)); }
+mosaic_shown() { host_shot "$host" 300 200 && (($(coloured_pixels "$work/host.png") > 2000)); }
 wait_until 60 mosaic_shown || fail "no thumbnails in the small host"
 cp "$work/host.png" "$work/first.png"
 mosaic_moved() {
-    host_shot 300 200
+    host_shot "$host" 300 200
     local differ
     differ=$(compare -metric AE "$work/first.png" "$work/host.png" null: 2>&1 || true)
     [[ ${differ%% *} != 0 ]]
 }
 wait_until 60 mosaic_moved || fail "the mosaic does not change in the small host"
-outside_black 300 200 || fail "the mosaic drew outside the host window"
-kill -TERM "$tessera_pid"
-wait_until 10 ended "$tessera_pid" || fail "SIGTERM did not end the mosaic"
+outside_black "$host" 300 200 || fail "the mosaic drew outside the host window"
+stop_program "$tessera_pid"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "mosaic: not a clean end"
 
 # A start-up problem inside the host says so on stderr and ends with status 1,

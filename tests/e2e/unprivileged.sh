@@ -15,16 +15,14 @@ use_unprivileged_user() {
         if ! useradd --system --no-create-home --home-dir /nonexistent \
             --shell /usr/sbin/nologin "$name" >/dev/null 2>&1 &&
             ! id -u "$name" >/dev/null 2>&1; then
-            echo "SKIP: running as root and cannot create the unprivileged user $name"
-            exit 77
+            skip "running as root and cannot create the unprivileged user $name"
         fi
         created_user=$name
     fi
     user_id=$(id -u "$name") user_group=$(id -g "$name")
     trap cleanup_unprivileged EXIT
     if ! run_as_user test -x "$TESSERA_BIN"; then
-        echo "SKIP: the user $name cannot reach $TESSERA_BIN (a folder on the way is private)"
-        exit 77
+        skip "the user $name cannot reach $TESSERA_BIN (a folder on the way is private)"
     fi
 }
 
