@@ -11,7 +11,7 @@ give_to_user "$work"
 settings=$TESSERA_PROGDIR/MODEN1.DAT
 # Centred, 10 s, clicks off, transitions on, speed 5, tiles, no acceleration,
 # backgrounds on, tile 4.
-write_settings 10 0 1 0 5 0 0 1 4
+write_settings PhotoSeconds=10 Transitions=1 BackgroundsOn=1
 give_to_user "$settings"
 
 # window_rect TITLE: "X Y WIDTH HEIGHT" of the shown window of that title.

@@ -9,8 +9,7 @@ source "$(dirname "$0")/wayland_lib.sh"
 start_sway 1920x1080 1280x800
 make_install 4
 give_to_user "$work"
-# 60 s per photo, no sounds, no effects, centred, backgrounds off
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 
 first_output() { wl_shot "$work/first.png" HEADLESS-1; }
 # The photo: not black, in the middle of the first output.

@@ -6,12 +6,11 @@
 # user is back, even by a key that the saver itself lets pass.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
-command -v swayidle >/dev/null || { echo "SKIP: swayidle is not installed"; exit 77; }
+command -v swayidle >/dev/null || skip "swayidle is not installed"
 start_sway 1280x800
 make_install 4
 give_to_user "$work"
-# 60 s per photo, no sounds, no effects, centred, backgrounds off
-write_settings 60 0 0 0 5 0 0 0 4
+write_settings
 # swayidle finds tessera on the PATH, by the name the lines use.
 mkdir -p "$work/bin"
 ln -s "$TESSERA_BIN" "$work/bin/tessera"

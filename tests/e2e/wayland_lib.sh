@@ -5,10 +5,10 @@
 source "$(dirname "${BASH_SOURCE[0]}")/unprivileged.sh"
 
 for tool in sway swaymsg grim wtype; do
-    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+    command -v "$tool" >/dev/null || skip "$tool is not installed"
 done
 [[ -n ${TESSERA_POINTER_BIN:-} && -x ${TESSERA_POINTER_BIN:-} ]] ||
-    { echo "SKIP: no virtual pointer client (TESSERA_POINTER_BIN)"; exit 77; }
+    skip "no virtual pointer client (TESSERA_POINTER_BIN)"
 
 # start_sway WIDTHxHEIGHT[*SCALE]...: a headless sway with one output of each
 # size (default 1280x800), side by side from the left in that order, named
