@@ -56,7 +56,8 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // Qt's own event dispatcher wakes less often than GLib's, which matters
     // to a saver that moves a photo at every displayed frame.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    std::unique_ptr<QApplication> application = platform::OpenDisplay(argc, argv);
+    std::unique_ptr<QApplication> application = platform::OpenDisplay(
+        argc, argv, mode == Mode::Saver ? platform::WindowFrames::None : platform::WindowFrames::Some);
     if (!application) {
         std::fprintf(stderr, "tessera: %s\n", platform::kNoDisplayMessage);
         return 1;

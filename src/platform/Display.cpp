@@ -20,6 +20,8 @@ void HoldBackWhileOpening(QtMsgType type, const QMessageLogContext&, const QStri
     }
 }
 
+constexpr const char* kNoWaylandFrames = "QT_WAYLAND_DISABLE_WINDOWDECORATION";
+
 bool EnvironmentNamesADisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         if (const char* value = std::getenv(name); value && *value) return true;
@@ -28,8 +30,13 @@ bool EnvironmentNamesADisplay() {
 
 } // namespace
 
-std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv) {
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv, WindowFrames frames) {
     if (!EnvironmentNamesADisplay()) return nullptr;
+    // On Wayland Qt draws window frames itself, and to see whether it can it
+    // loads the OpenGL stack (some 70 MiB) before the first window shows.
+    // Windows without frames need none of it.
+    if (frames == WindowFrames::None && !qEnvironmentVariableIsSet(kNoWaylandFrames))
+        qputenv(kNoWaylandFrames, "1");
     previousHandler = qInstallMessageHandler(HoldBackWhileOpening);
     auto application = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previousHandler);

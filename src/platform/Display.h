@@ -9,9 +9,13 @@ namespace platform {
 inline constexpr const char* kNoDisplayMessage =
     "cannot open the display (is DISPLAY or WAYLAND_DISPLAY set to a running display?)";
 
+// Whether the program's windows have frames: the saver's windows have none.
+enum class WindowFrames { Some, None };
+
 // The application on the display that the environment names; null, with
 // nothing printed, when there is none or it cannot be opened.
-std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv);
+std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv,
+                                          WindowFrames frames = WindowFrames::Some);
 
 // Silences the sound service's complaints when no sound server runs (the
 // cues are then silent, which is expected); other messages stay visible.

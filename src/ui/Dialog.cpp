@@ -2,7 +2,9 @@
 
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QWindow>
 
 namespace ui {
 
@@ -28,6 +30,15 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
 
 int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
               platform::PointerShape pointer) {
+    // Where the window system places windows itself (Wayland), a window
+    // opened over another goes over that one, its transient parent, as a
+    // child window does: the compositor centres it there.
+    if (!window.parentWidget()) {
+        if (QWidget* opener = QApplication::activeWindow(); opener && opener != &window) {
+            window.winId();
+            window.windowHandle()->setTransientParent(opener->windowHandle());
+        }
+    }
     window.move(PixelPoint(state.positions[int(id)]));
     platform::SetScreenPointer(state.pointer, pointer);
     return window.exec();

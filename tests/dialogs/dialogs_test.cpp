@@ -3,10 +3,12 @@
 #include "dialogs/MessageWindow.h"
 #include "dialogs/ConfirmWindow.h"
 #include "platform/Pointer.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +105,38 @@ TEST(ConfirmationWindow, ReturnsTheAnswer) {
         EXPECT_EQ(cancelled, c.cancelled);
         EXPECT_EQ(cancelShown, c.question);
         EXPECT_EQ(state.pointer.shape, platform::PointerShape::Default);
+    }
+}
+
+// A window opened over another belongs to it (where the compositor places
+// windows, it centres it over that one) and still asks for its centred place;
+// with no window open it belongs to none.
+TEST(ConfirmationWindow, BelongsToTheWindowItOpensOver) {
+    TestApp();
+    core::AppState state = State();
+    QWidget opener;
+    opener.setWindowTitle("editor");
+    for (bool over : {true, false}) {
+        SCOPED_TRACE(over ? "over a window" : "alone");
+        if (over) {
+            opener.show();
+            opener.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+        } else {
+            opener.hide();
+            QApplication::setActiveWindow(nullptr);
+        }
+        QWindow* parent = nullptr;
+        QPoint place;
+        WhenModalOpens([&](QWidget* window) {
+            ASSERT_NE(window, nullptr);
+            parent = window->windowHandle()->transientParent();
+            place = window->pos();
+            QTest::keyClick(window, Qt::Key_Return);
+        });
+        dialogs::ShowConfirmation("Save?", true, state, [] {}, [] {});
+        EXPECT_EQ(parent, over ? opener.windowHandle() : nullptr);
+        EXPECT_EQ(place, ui::PixelPoint(state.positions[int(core::WindowId::ConfirmWindow)]));
     }
 }
 
