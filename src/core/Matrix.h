@@ -118,10 +118,14 @@ public:
     void RandomizeSaver();
     void ClearArrangement(EditorMode mode);
     // ask shows the question and says whether to go on; tell shows the
-    // notice. True when the file was written.
+    // notice, fail the text of a file that could not be written. True when
+    // the file was written.
     bool SaveArrangement(EditorMode mode, const std::function<bool(std::string_view)>& ask,
-                         const std::function<void(std::string_view)>& tell);
-    void DeleteSet(std::string_view selectedText);
+                         const std::function<void(std::string_view)>& tell,
+                         const std::function<void(std::string_view)>& fail);
+    // The list in memory changes only when CSEL.DAT was written; otherwise
+    // fail is given the text of the failure, and false returned.
+    bool DeleteSet(std::string_view selectedText, const std::function<void(std::string_view)>& fail);
     AddSetStep AddSet();
 
     EditorMode Mode() const { return mode_; }

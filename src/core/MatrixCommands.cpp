@@ -1,6 +1,7 @@
 // The editing commands of the matrix: drops, removing, randomizing, clearing
 // and saving an arrangement, and the set list's Save and Delete.
 #include "core/Matrix.h"
+#include "core/WriteFailure.h"
 
 #include <algorithm>
 
@@ -269,29 +270,42 @@ void Matrix::ClearArrangement(EditorMode mode) {
 }
 
 bool Matrix::SaveArrangement(EditorMode mode, const std::function<bool(std::string_view)>& ask,
-                             const std::function<void(std::string_view)>& tell) {
+                             const std::function<void(std::string_view)>& tell,
+                             const std::function<void(std::string_view)>& fail) {
     const bool calendar = mode == EditorMode::Calendar;
     if (ask && !ask(calendar ? kCalendarSaveQuestion : kSaverSaveQuestion)) return false;
     const std::string& dir = state_.installation.InstallDir;
-    const bool written = calendar ? WriteCalendar(CalendarFilePath(dir), state_.calendar)
-                                  : WriteSaver(SaverFilePath(dir), state_.saver);
+    const std::string file = calendar ? CalendarFilePath(dir) : SaverFilePath(dir);
+    const bool written =
+        calendar ? WriteCalendar(file, state_.calendar) : WriteSaver(file, state_.saver);
     // A file that could not be written keeps its old content (the writers
     // replace files whole); the success notice is not shown and Save stays
     // offered.
-    if (!written) return false;
+    if (!written) {
+        if (fail) fail(NotWrittenText(kArrangementNotSaved, file, dir));
+        return false;
+    }
     if (tell) tell(calendar ? kCalendarSavedNotice : kSaverSavedNotice);
     commands_.save = false;
     return true;
 }
 
-void Matrix::DeleteSet(std::string_view selectedText) {
-    if (state_.sets.size() > 1)
-        std::erase_if(state_.sets, [&](const PhotoSet& set) { return set.name == selectedText; });
+bool Matrix::DeleteSet(std::string_view selectedText,
+                       const std::function<void(std::string_view)>& fail) {
+    SetList remaining = state_.sets;
+    if (remaining.size() > 1)
+        std::erase_if(remaining, [&](const PhotoSet& set) { return set.name == selectedText; });
     else
-        state_.sets.clear();
-    WriteSetList(state_.installation.InstallDir, state_.sets);
+        remaining.clear();
+    const std::string& dir = state_.installation.InstallDir;
+    if (!WriteSetList(dir, remaining)) {
+        if (fail) fail(NotWrittenText(kSetNotDeleted, SetListFilePath(dir), dir));
+        return false;
+    }
+    state_.sets = std::move(remaining);
     ShowSetNames(state_.sets);
     commands_.deleteSet = false;
+    return true;
 }
 
 void Matrix::InsertSetNameAtTop(const std::string& name) {

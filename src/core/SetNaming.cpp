@@ -11,7 +11,7 @@ std::size_t StoredLength(std::string_view name) {
 }
 
 bool Acceptable(std::string_view name) {
-    return !name.empty() && StoredLength(name) <= kMaxSetName;
+    return !name.empty() && IsCp1252Storable(name) && StoredLength(name) <= kMaxSetName;
 }
 
 SetStored Failed(std::string file) {
@@ -44,11 +44,14 @@ SetStored Store(const SetSource& source, SetList& sets, int position, std::strin
 } // namespace
 
 std::string SetName(std::string_view typed) {
-    return Cp1252ToUtf8(Utf8ToCp1252Lossy(TrimSpaces(typed)));
+    return std::string(TrimSpaces(typed));
 }
 
 NameCheck CheckSetName(const SetList& sets, std::string_view name) {
     if (name.empty()) return {NameVerdict::Empty};
+    // A character the file cannot hold would be stored as '?', and names
+    // that differ only there would then be taken for one another.
+    if (!IsCp1252Storable(name)) return {NameVerdict::NotStorable};
     if (StoredLength(name) > kMaxSetName) return {NameVerdict::TooLong};
     for (std::size_t i = 0; i < sets.size(); ++i)
         if (EqualsNoCase(sets[i].name, name)) return {NameVerdict::Known, int(i) + 1};

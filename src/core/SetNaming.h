@@ -12,14 +12,13 @@ namespace core {
 
 inline constexpr std::size_t kMaxSetName = 13;
 
-// The typed name as the set list stores it: without leading and trailing
-// spaces, each character that Windows-1252 cannot hold made '?', so that the
-// list in memory and the one read back from CSEL.DAT agree.
+// The typed name as the set list stores it: without leading and trailing spaces.
 std::string SetName(std::string_view typed);
 
 enum class NameVerdict {
-    Empty,   // nothing to do
-    TooLong, // more than kMaxSetName characters
+    Empty,       // nothing to do
+    NotStorable, // a character that the set list's code page (Windows-1252) cannot hold
+    TooLong,     // more than kMaxSetName characters
     Known,   // a listed set has the name, letter case aside
     Full,    // a new name, but the list holds kMaxSets sets already
     New,
@@ -41,7 +40,7 @@ struct SetSource {
 // The outcome of storing a set.
 enum class StoreOutcome {
     Stored,
-    Refused,     // a full list, a position that names no set, or a name SetName refuses
+    Refused,     // a full list, a position that names no set, or a name CheckSetName refuses
     WriteFailed, // a file could not be written; the list is unchanged
 };
 struct SetStored {
@@ -55,8 +54,8 @@ struct SetStored {
 // arrangements, copies them to the files of the set's number (chosen by
 // ChooseSetNumber, so no other listed set's files are written) and then
 // writes CSEL.DAT. The list changes only when every file was written, so that
-// it never names a set whose files were left behind. A name that is empty or
-// too long is refused; so is a new set when the list is full.
+// it never names a set whose files were left behind. A name that is empty, too
+// long or not storable is refused; so is a new set when the list is full.
 SetStored CreateSet(const SetSource& source, SetList& sets, std::string_view name);
 SetStored ReplaceSet(const SetSource& source, SetList& sets, int position, std::string_view name);
 

@@ -12,7 +12,7 @@ namespace {
 constexpr std::size_t kFileSize = 20;
 
 std::string SettingsPath(std::string_view programDir) {
-    return std::string(programDir) + "\\MODEN1.DAT";
+    return std::string(programDir) + "\\" + std::string(kSettingsFileName);
 }
 
 // Word i of the file; bytes beyond the end read as 0.

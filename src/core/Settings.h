@@ -8,6 +8,9 @@
 
 namespace core {
 
+// The settings file's name in the program folder.
+inline constexpr std::string_view kSettingsFileName = "MODEN1.DAT";
+
 enum DisplayModes : std::int16_t { Centered = 0, Floating = 1, Calendar = 2, Thumbnails = 3 };
 
 struct SaverSettings {

@@ -1,6 +1,7 @@
 #include "editor/EditorWindow.h"
 
 #include "dialogs/ConfirmWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "dialogs/SearchDialog.h"
 #include "editor/MagnifierCursor.h"
 #include "editor/SinglePhotoView.h"
@@ -253,7 +254,7 @@ void EditorWindow::Connect() {
 
     connect(btnAddPS, &ui::LabelButton::clicked, this, &EditorWindow::AddSet);
     connect(btnDelPS, &ui::LabelButton::clicked, this,
-            [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText()); }); });
+            [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText(), ShowFailure()); }); });
     for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
         connect(btnCalMode[int(mode)], &ui::LabelButton::clicked, this,
                 [this, mode] { SwitchMode(mode); });
@@ -562,8 +563,12 @@ void EditorWindow::Save() {
             ConfirmResult = dialogs::ShowConfirmation(std::string(notice), false, session_,
                                                       [this] { PlayClick(); }, {});
         };
-        matrix_.SaveArrangement(matrix_.Mode(), ask, tell);
+        matrix_.SaveArrangement(matrix_.Mode(), ask, tell, ShowFailure());
     });
+}
+
+std::function<void(std::string_view)> EditorWindow::ShowFailure() {
+    return [this](std::string_view text) { dialogs::ShowMessage(std::string(text), session_); };
 }
 
 void EditorWindow::Done() {

@@ -114,6 +114,8 @@ private:
     void Click(ui::LabelButton& button, const std::function<void()>& action);
     void PlayClick();
     void Pointer(platform::PointerShape shape);
+    // Shows a failure's text in the message window.
+    std::function<void(std::string_view)> ShowFailure();
 
     // The drag of a cell or strip image, and the drops on them.
     void BeginDrag(ui::ImageBox& box);

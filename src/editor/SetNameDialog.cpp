@@ -1,10 +1,11 @@
 #include "editor/SetNameDialog.h"
 
+#include "core/WriteFailure.h"
+#include "dialogs/MessageWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
-#include <cstdio>
 
 namespace editor {
 
@@ -19,6 +20,8 @@ const QColor kEntryFace(192, 192, 255);
 constexpr const char* kLengthText = "Maximum 13 Characters.";
 constexpr const char* kKnownText = "There is Already A Group With That Name.";
 constexpr const char* kLimitText = "Maximum 500 Items";
+// A name of characters that the set list's file cannot hold.
+constexpr const char* kNotStorableText = "Only Western Latin Letters Allowed.";
 
 // Both panels cover the window, the alert over the name entry.
 constexpr int kPanelWidth = 3375, kPanelHeight = 1515;
@@ -102,7 +105,7 @@ void SetNameDialog::BuildControls() {
 void SetNameDialog::ShowAlert(State state, const char* text) {
     state_ = state;
     fldAlert->setText(text);
-    btnAlertOK->setVisible(state == State::LengthAlert);
+    btnAlertOK->setVisible(state == State::LengthAlert || state == State::CharacterAlert);
     btnPresetMaxOK->setVisible(state == State::LimitAlert);
     btnRep->setVisible(state == State::ReplaceAlert);
     btnRepCancel->setVisible(state == State::ReplaceAlert);
@@ -141,6 +144,9 @@ void SetNameDialog::CheckSetName(const std::string& name) {
     switch (check.verdict) {
     case core::NameVerdict::Empty:
         return;
+    case core::NameVerdict::NotStorable:
+        ShowAlert(State::CharacterAlert, kNotStorableText);
+        return;
     case core::NameVerdict::TooLong:
         ShowAlert(State::LengthAlert, kLengthText);
         fldAsk->setText(" ");
@@ -171,11 +177,11 @@ void SetNameDialog::ReplaceSet(const std::string& name) {
 }
 
 void SetNameDialog::Close(const core::SetStored& stored) {
-    // The dialog has no word for a failed write; the set is not listed then,
-    // and the reason goes where the program's other file errors go.
+    // The set is not listed then; the message window says why.
     if (stored.outcome == core::StoreOutcome::WriteFailed)
-        std::fprintf(stderr, "tessera: the set could not be saved: %s was not written\n",
-                     stored.failed.c_str());
+        dialogs::ShowMessage(core::NotWrittenText(core::kSetNotSaved, stored.failed,
+                                                  session_.installation.InstallDir),
+                             session_);
     Finish();
 }
 
@@ -222,6 +228,7 @@ void SetNameDialog::keyPressEvent(QKeyEvent* event) {
     case State::NameEntry:
         return Ok();
     case State::LengthAlert:
+    case State::CharacterAlert:
         return AlertOk();
     case State::ReplaceAlert:
         return Replace();

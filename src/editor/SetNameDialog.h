@@ -30,7 +30,8 @@ public:
 class SetNameDialog : public ui::FixedDialog {
     Q_OBJECT
 public:
-    enum class State { NameEntry, LengthAlert, ReplaceAlert, LimitAlert };
+    // CharacterAlert: a name the set list cannot store; it leaves as the length alert does.
+    enum class State { NameEntry, LengthAlert, CharacterAlert, ReplaceAlert, LimitAlert };
 
     SetNameDialog(core::Session& session, SetListView& setList, QWidget* parent = nullptr);
 

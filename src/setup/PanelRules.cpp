@@ -37,8 +37,15 @@ std::string FloatSpeedText(int speed) {
 }
 
 core::SaverSettings PanelSettings(core::SaverSettings settings) {
-    if (!IsDisplayMode(settings.DisplayMode))
-        settings.DisplayMode = core::SaverSettings{}.DisplayMode;
+    const core::SaverSettings defaults;
+    if (!IsDisplayMode(settings.DisplayMode)) settings.DisplayMode = defaults.DisplayMode;
+    // For a kind other than tiles (0) and stars (1) the saver draws no
+    // background at all: the panel shows that as backgrounds off, with the
+    // default kind for when they are switched on again.
+    if (settings.BackgroundKind != 0 && settings.BackgroundKind != 1) {
+        settings.BackgroundsOn = 0;
+        settings.BackgroundKind = defaults.BackgroundKind;
+    }
     return settings;
 }
 

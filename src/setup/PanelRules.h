@@ -60,8 +60,10 @@ inline bool IsDisplayMode(int mode) {
 }
 
 // The settings as the panel takes them over: a DisplayMode outside 0 to 3,
-// with which the saver would end at once, becomes the default mode; every
-// other value stays as it was read.
+// with which the saver would end at once, becomes the default mode; a
+// BackgroundKind outside 0 and 1, for which the saver draws no background,
+// becomes backgrounds off (and the default kind); every other value stays as
+// it was read.
 core::SaverSettings PanelSettings(core::SaverSettings settings);
 
 } // namespace setup

@@ -1,5 +1,7 @@
 #include "setup/SetupPanel.h"
 
+#include "core/WriteFailure.h"
+#include "dialogs/MessageWindow.h"
 #include "editor/MagnifierCursor.h"
 #include "editor/EditorWindow.h"
 #include "platform/EndProgram.h"
@@ -369,10 +371,15 @@ void SetupPanel::Ok() {
         [this] {
             const bool saved = core::WriteSettings(session_.programDir, session_.settings);
             editor::RestoreEditorCursor();
-            // The old file stays as it was; the one who started the program hears of it.
-            if (!saved)
+            // The old file stays as it was; the person at the panel is told,
+            // and the folder goes to stderr for the one who started the program.
+            if (!saved) {
                 std::fprintf(stderr, "tessera: the settings could not be saved in %s\n",
                              session_.programDir.c_str());
+                dialogs::ShowMessage(
+                    core::NotWrittenText(core::kSettingsNotSaved, core::kSettingsFileName, {}),
+                    session_);
+            }
             platform::EndProgram(saved ? 0 : 1);
             Finish(saved ? 0 : 1);
         });

@@ -353,7 +353,7 @@ TEST_F(MatrixTest, AMovedMonthIsSavedAndReadBackInItsNewMonthOnly) {
     matrix.OpenEditor();
     matrix.ShowView(EditorMode::Calendar);
     matrix.DropOnCell(CellSource(3), 4);
-    ASSERT_TRUE(matrix.SaveArrangement(EditorMode::Calendar, nullptr, nullptr));
+    ASSERT_TRUE(matrix.SaveArrangement(EditorMode::Calendar, nullptr, nullptr, nullptr));
     const auto read = core::ReadCalendar(core::CalendarFilePath(Dir()), core::FileKind::Live, Dir(),
                                          core::PhotoLookup(state.installation.PhotoFiles));
     ASSERT_EQ(read.size(), 1u);
@@ -623,19 +623,19 @@ TEST_F(MatrixTest, SavingAsksFirstAndCancelWritesNothing) {
     };
     const auto tell = [&](std::string_view notice) { told.emplace_back(notice); };
 
-    EXPECT_FALSE(matrix.SaveArrangement(EditorMode::Saver, ask(false), tell));
+    EXPECT_FALSE(matrix.SaveArrangement(EditorMode::Saver, ask(false), tell, nullptr));
     EXPECT_FALSE(folder.Exists("DATA/SAV.DAT"));
     EXPECT_TRUE(told.empty());
     EXPECT_TRUE(matrix.Commands().save);
 
-    EXPECT_TRUE(matrix.SaveArrangement(EditorMode::Saver, ask(true), tell));
+    EXPECT_TRUE(matrix.SaveArrangement(EditorMode::Saver, ask(true), tell, nullptr));
     EXPECT_FALSE(matrix.Commands().save);
     const auto read = core::ReadSaver(core::SaverFilePath(Dir()), core::FileKind::Live, Dir(),
                                       core::PhotoLookup(state.installation.PhotoFiles));
     EXPECT_EQ(read, state.saver);
 
     matrix.ShowView(EditorMode::Calendar);
-    EXPECT_TRUE(matrix.SaveArrangement(EditorMode::Calendar, ask(true), tell));
+    EXPECT_TRUE(matrix.SaveArrangement(EditorMode::Calendar, ask(true), tell, nullptr));
     EXPECT_EQ(asked, (std::vector<std::string>{"Change the Arrangement of Photos for the Screen "
                                                "Saver?",
                                                "Change the Arrangement of Photos for the Screen "
@@ -647,16 +647,27 @@ TEST_F(MatrixTest, SavingAsksFirstAndCancelWritesNothing) {
     EXPECT_EQ(folder.Read("DATA/CAL.DAT"), std::string("\x02\x00\x00\x00", 4));
 }
 
-TEST_F(MatrixTest, AFailedSaveShowsNoSuccessAndKeepsSaveOffered) {
-    state.installation.InstallDir = folder.Path() + "/missing/";
+TEST_F(MatrixTest, AFailedSaveSaysSoAndKeepsSaveOffered) {
     SaverOf(2);
     matrix.OpenEditor();
-    std::vector<std::string> told;
-    EXPECT_FALSE(matrix.SaveArrangement(
-        EditorMode::Saver, [](std::string_view) { return true; },
-        [&](std::string_view notice) { told.emplace_back(notice); }));
-    EXPECT_TRUE(told.empty());
-    EXPECT_TRUE(matrix.Commands().save);
+    matrix.ShowView(EditorMode::Calendar);
+    matrix.DropOnCell(Strip(0), 5);
+    folder.MakeFolder("DATA/SAV.DAT/inside"); // a folder in the file's place
+    folder.MakeFolder("DATA/CAL.DAT/inside");
+    for (EditorMode mode : {EditorMode::Saver, EditorMode::Calendar}) {
+        SCOPED_TRACE(int(mode));
+        matrix.ShowView(mode);
+        std::vector<std::string> told, failed;
+        EXPECT_FALSE(matrix.SaveArrangement(
+            mode, [](std::string_view) { return true; },
+            [&](std::string_view notice) { told.emplace_back(notice); },
+            [&](std::string_view text) { failed.emplace_back(text); }));
+        EXPECT_TRUE(told.empty());
+        const std::string file = mode == EditorMode::Saver ? "SAV.DAT" : "CAL.DAT";
+        EXPECT_EQ(failed, (std::vector<std::string>{"The arrangement could not be saved: DATA\\" +
+                                                    file + " cannot be written."}));
+        EXPECT_TRUE(matrix.Commands().save);
+    }
 }
 
 TEST_F(MatrixTest, LoadingASetReplacesBothArrangements) {
@@ -717,7 +728,7 @@ TEST_F(MatrixTest, DeletingSets) {
     matrix.OpenEditor();
     matrix.SelectSetText("Alpha");
     EXPECT_TRUE(matrix.Commands().deleteSet);
-    matrix.DeleteSet("Alpha");
+    EXPECT_TRUE(matrix.DeleteSet("Alpha", nullptr));
     // Names are compared with their case; the others keep their numbers.
     EXPECT_EQ(state.sets, (core::SetList{{"Beta", 2}, {"alpha", 3}}));
     EXPECT_EQ(matrix.SetNames(), (std::vector<std::string>{"Beta", "alpha"}));
@@ -725,10 +736,39 @@ TEST_F(MatrixTest, DeletingSets) {
     EXPECT_FALSE(matrix.Commands().deleteSet);
 
     state.sets = {{"Only", 1}};
-    matrix.DeleteSet("Only");
+    EXPECT_TRUE(matrix.DeleteSet("Only", nullptr));
     EXPECT_TRUE(state.sets.empty());
     EXPECT_TRUE(matrix.SetNames().empty());
     EXPECT_EQ(folder.Read("DATA/CSEL.DAT"), std::string("\x02\x00\x00\x00", 4));
+}
+
+// When CSEL.DAT cannot be written the set stays, in memory, on the list and
+// on disk alike, and the failure is told.
+TEST_F(MatrixTest, ADeleteThatCannotBeWrittenKeepsTheSetAndSaysSo) {
+    for (const core::SetList& sets :
+         {core::SetList{{"Alpha", 1}, {"Beta", 2}}, core::SetList{{"Only", 1}}}) {
+        SCOPED_TRACE(sets.size());
+        state.sets = sets;
+        ASSERT_TRUE(core::WriteSetList(Dir(), sets));
+        matrix.OpenEditor();
+        matrix.SelectSetText(sets[0].name);
+        // The file cannot be replaced: a folder of that name holds a file.
+        const std::string list = folder.Read("DATA/CSEL.DAT");
+        std::filesystem::remove(folder / "DATA/CSEL.DAT");
+        folder.MakeFolder("DATA/CSEL.DAT/inside");
+        std::vector<std::string> failed;
+        EXPECT_FALSE(matrix.DeleteSet(sets[0].name,
+                                      [&](std::string_view text) { failed.emplace_back(text); }));
+        EXPECT_EQ(failed, (std::vector<std::string>{
+                              "The set could not be deleted: DATA\\CSEL.DAT cannot be written."}));
+        EXPECT_EQ(state.sets, sets);
+        std::vector<std::string> names;
+        for (const core::PhotoSet& set : sets) names.push_back(set.name);
+        EXPECT_EQ(matrix.SetNames(), names);
+        EXPECT_TRUE(matrix.Commands().deleteSet);
+        std::filesystem::remove_all(folder / "DATA/CSEL.DAT");
+        folder.Write("DATA/CSEL.DAT", list);
+    }
 }
 
 TEST_F(MatrixTest, SavingASetIsRefusedAtTheLimitAndWithNothingToSave) {

@@ -24,14 +24,14 @@ SetList Sets(int count) {
     return sets;
 }
 
-TEST(SetNaming, SetNameTrimsAndKeepsOnlyWhatTheListCanStore) {
+TEST(SetNaming, SetNameTrimsSpaces) {
     const struct {
         const char* typed;
         const char* name;
     } kCases[] = {
         {"  Summer 97  ", "Summer 97"},       {"     ", ""}, {"", ""},
         {"caf\xC3\xA9", "caf\xC3\xA9"},       // é is Windows-1252
-        {"\xE6\x97\xA5\xE6\x9C\xAC", "??"},   // two CJK characters are not
+        {" \xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"}, // kept for the check
         {" a\xE2\x82\xAC ", "a\xE2\x82\xAC"}, // the euro sign is
     };
     for (const auto& c : kCases) EXPECT_EQ(SetName(c.typed), c.name) << c.typed;
@@ -63,6 +63,18 @@ TEST(SetNaming, CheckSetName) {
          "abcdefghijklmn",
          NameVerdict::TooLong,
          0},
+        // Characters outside Windows-1252 would be stored as '?': 日本語 and
+        // 한국어 would both become "???".
+        {"Japanese", three, "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E", NameVerdict::NotStorable, 0},
+        {"Korean beside a set named ???",
+         {{"???", 1}},
+         "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4",
+         NameVerdict::NotStorable,
+         0},
+        {"one such character among others", three, "Summer \xE2\x98\x80", NameVerdict::NotStorable,
+         0},
+        {"not UTF-8", three, "caf\xE9", NameVerdict::NotStorable, 0},
+        {"question marks are storable", three, "???", NameVerdict::New, 0},
         {"a new name with 499 sets", Sets(499), "new", NameVerdict::New, 0},
         {"a new name with 500 sets", Sets(500), "new", NameVerdict::Full, 0},
         {"a known name with 500 sets", Sets(500), "SET500", NameVerdict::Known, 500},
@@ -210,6 +222,10 @@ TEST_F(SetFiles, RefusedInputChangesNothing) {
     } kCases[] = {
         {"empty name", [&] { return CreateSet(Source(), sets, ""); }},
         {"14 characters", [&] { return CreateSet(Source(), sets, "abcdefghijklmn"); }},
+        {"a name Windows-1252 cannot hold",
+         [&] { return CreateSet(Source(), sets, "\xE6\x97\xA5\xE6\x9C\xAC"); }},
+        {"a replace with such a name",
+         [&] { return ReplaceSet(Source(), sets, 1, "\xED\x95\x9C\xEA\xB5\xAD"); }},
         {"position 0", [&] { return ReplaceSet(Source(), sets, 0, "a"); }},
         {"position past the end", [&] { return ReplaceSet(Source(), sets, 2, "a"); }},
     };

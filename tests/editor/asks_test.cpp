@@ -1,6 +1,7 @@
 #include "common/Layout.h"
 #include "common/Modal.h"
 #include "common/SessionFixture.h"
+#include "dialogs/MessageWindow.h"
 #include "editor/SetNameDialog.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
@@ -351,14 +352,49 @@ TEST_F(AskSetTest, EscapeDoesNothing) {
 
 // A set list that cannot be written: the dialog closes, and neither the list
 // in memory nor the editor's list names the set.
-TEST_F(AskSetTest, AFailedWriteListsNothing) {
+TEST_F(AskSetTest, AFailedWriteListsNothingAndSaysSo) {
     QDir(dir.path()).mkpath("DATA/CSEL.DAT/blocked");
     SetListOf({{"a", 1}});
     SetNameDialog& w = Typed("b");
+    QString told;
+    AnswerModal<dialogs::MessageWindow>("the message window", IfLeftOpen::FailAndClose,
+                                        [&](dialogs::MessageWindow& m) {
+                                            told = m.frameMsg->Caption();
+                                            QTest::keyClick(&m, Qt::Key_Return);
+                                        });
     Click(w.btnOK);
+    EXPECT_EQ(told, "The set could not be saved: DATA\\CSEL.DAT cannot be written.");
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(session.sets, (core::SetList{{"a", 1}}));
     EXPECT_EQ(list.names, (std::vector<std::string>{"a"}));
+}
+
+// Windows-1252 would hold such names only as '?': 日本語 would be stored as
+// "???", and 한국어 then taken for it. They are refused before anything is
+// written, and the name stays to be mended.
+TEST_F(AskSetTest, ANameTheListCannotStoreIsRefusedWithAnAlert) {
+    SetListOf({{"???", 1}});
+    for (const QString& name : {QString::fromUtf8("日本語"), QString::fromUtf8("한국어"),
+                                QString::fromUtf8("Été ☀")}) {
+        SCOPED_TRACE(name.toStdString());
+        SetNameDialog& w = Dialog();
+        w.fldAsk->setText(name); // QTest types ASCII only
+        const int clicks = HeardDuring([&] { Enter(w); });
+        EXPECT_EQ(clicks, 1);
+        EXPECT_EQ(w.CurrentState(), State::CharacterAlert);
+        EXPECT_TRUE(w.frameAlert->isVisible());
+        EXPECT_EQ(w.fldAlert->text(), "Only Western Latin Letters Allowed.");
+        EXPECT_TRUE(w.btnAlertOK->isVisible());
+        EXPECT_FALSE(w.btnRep->isVisible());
+        EXPECT_FALSE(Exists("CSEL.DAT"));
+        EXPECT_FALSE(Exists("CAL.DAT"));
+        EXPECT_FALSE(Exists("PSC2.DAT"));
+        Enter(w);
+        EXPECT_EQ(w.CurrentState(), State::NameEntry);
+        EXPECT_EQ(w.fldAsk->text(), name);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(session.sets, (core::SetList{{"???", 1}}));
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "common/Layout.h"
 #include "common/SessionFixture.h"
 #include "dialogs/ConfirmWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "dialogs/SearchDialog.h"
 #include "editor/MagnifierCursor.h"
 #include "editor/EditorWindow.h"
@@ -421,6 +422,49 @@ TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
     const auto read = core::ReadSaver(core::SaverFilePath(Install()), core::FileKind::Live, Install(),
                                       core::PhotoLookup(session.installation.PhotoFiles));
     EXPECT_EQ(read, session.saver);
+}
+
+// A file that cannot be written (a folder of its name in its place) is told
+// in the message window; the editor's state stays as the files are.
+TEST_F(EditorTest, WritesThatFailAreToldInTheMessageWindow) {
+    session.sets = {{"Summer", 1}, {"Winter", 2}};
+    ASSERT_TRUE(core::WriteSetList(Install(), session.sets));
+    SaverOf(3);
+    EditorWindow& w = Window();
+    Drop(w.btnMList[0], w.btnCal[5]);
+    for (const char* file : {"CSEL.DAT", "SAV.DAT"}) {
+        QFile::remove(dir.path() + "/DATA/" + file);
+        QDir(dir.path()).mkpath(QString("DATA/%1/inside").arg(file));
+    }
+    // Every message window that opens is read and closed with Enter.
+    std::vector<QString> told;
+    QTimer messages;
+    QObject::connect(&messages, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<dialogs::MessageWindow*>(QApplication::activeModalWidget());
+        if (!open || !open->isVisible()) return;
+        told.push_back(open->frameMsg->Caption());
+        QTest::keyClick(open, Qt::Key_Return);
+    });
+    messages.start(5);
+
+    const QRect item = w.listCalPS->visualItemRect(w.listCalPS->item(1));
+    QTest::mouseClick(w.listCalPS->viewport(), Qt::LeftButton, {}, item.center());
+    QTest::mouseClick(w.btnDelPS, Qt::LeftButton);
+    EXPECT_EQ(told, (std::vector<QString>{
+                        "The set could not be deleted: DATA\\CSEL.DAT cannot be written."}));
+    EXPECT_EQ(w.listCalPS->count(), 2);
+    EXPECT_EQ(session.sets, (core::SetList{{"Summer", 1}, {"Winter", 2}}));
+    EXPECT_EQ(w.btnDelPS->TextColour(), ui::kBlueText);
+
+    told.clear();
+    AnswerConfirmations({Qt::Key_Return});
+    QTest::mouseClick(w.btnSaveCal, Qt::LeftButton);
+    EXPECT_EQ(confirmations,
+              (std::vector<std::string>{"Change the Arrangement of Photos for the Screen Saver?"}));
+    EXPECT_EQ(told, (std::vector<QString>{
+                        "The arrangement could not be saved: DATA\\SAV.DAT cannot be written."}));
+    EXPECT_TRUE(w.btnSaveCal->isEnabled());
+    EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
 }
 
 TEST_F(EditorTest, SearchStartsTheViewAtTheWantedSlotOrMonth) {

@@ -65,17 +65,32 @@ TEST(PanelRules, TrailsForTilePicturesTilesForColours) {
     for (int tile : {11, 17, 20, 99}) EXPECT_STREQ(setup::FloatingTilesCaption(tile), "Tiles");
 }
 
-TEST(PanelRules, OnlyAnUnknownDisplayModeIsReplaced) {
+TEST(PanelRules, OnlyAnUnknownDisplayModeOrBackgroundKindIsReplaced) {
     core::SaverSettings odd;
     odd.DisplayMode = 9;
     odd.FloatSpeed = 7;
     odd.PhotoSeconds = 500;
     odd.TileNumber = 99;
-    odd.BackgroundKind = 5;
+    odd.BackgroundKind = 1;
     odd.BackgroundsOn = 2;
     core::SaverSettings expected = odd;
     expected.DisplayMode = core::Floating;
     EXPECT_EQ(setup::PanelSettings(odd), expected);
+    // The saver draws nothing for another kind: the panel takes it as
+    // backgrounds off, tiles chosen for when they are switched on.
+    for (std::int16_t kind : {std::int16_t(-1), std::int16_t(2), std::int16_t(5), std::int16_t(32767)}) {
+        core::SaverSettings in = odd;
+        in.BackgroundKind = kind;
+        in.BackgroundsOn = 1;
+        const core::SaverSettings out = setup::PanelSettings(in);
+        EXPECT_EQ(out.BackgroundsOn, 0) << kind;
+        EXPECT_EQ(out.BackgroundKind, 0) << kind;
+    }
+    for (std::int16_t kind : {std::int16_t(0), std::int16_t(1)}) {
+        odd.BackgroundKind = kind;
+        EXPECT_EQ(setup::PanelSettings(odd).BackgroundKind, kind);
+        EXPECT_EQ(setup::PanelSettings(odd).BackgroundsOn, 2);
+    }
     for (std::int16_t mode : {std::int16_t(-1), std::int16_t(4), std::int16_t(-32768)}) {
         odd.DisplayMode = mode;
         EXPECT_EQ(setup::PanelSettings(odd).DisplayMode, core::Floating) << mode;

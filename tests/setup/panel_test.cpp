@@ -1,5 +1,6 @@
 #include "SetupFixture.h"
 #include "common/Layout.h"
+#include "dialogs/MessageWindow.h"
 #include "core/Settings.h"
 #include "setup/InfoWindow.h"
 #include "ui/Look.h"
@@ -671,10 +672,18 @@ TEST_F(SetupTest, CancelAfterChangesWritesNothing) {
     EXPECT_FALSE(editor::EditorCursorBuilt());
 }
 
-TEST_F(SetupTest, OkThatCannotSaveLeavesTheFileAndEndsWithAFailure) {
+TEST_F(SetupTest, OkThatCannotSaveSaysSoLeavesTheFileAndEndsWithAFailure) {
     session.programDir = dir.path().toStdString() + "/no such folder";
     SetupPanel& p = Open();
+    QString told;
+    AnswerModal<dialogs::MessageWindow>("the message window", IfLeftOpen::FailAndClose,
+                                        [&](dialogs::MessageWindow& w) {
+                                            told = w.frameMsg->Caption();
+                                            EXPECT_TRUE(ends.empty()); // told before the end
+                                            QTest::keyClick(&w, Qt::Key_Return);
+                                        });
     Click(p.btnOK);
+    EXPECT_EQ(told, "The settings could not be saved: MODEN1.DAT cannot be written.");
     EXPECT_EQ(ends, std::vector<int>{1});
     EXPECT_FALSE(core::ReadFileBytes(session.programDir + "/MODEN1.DAT"));
 }
@@ -728,9 +737,20 @@ TEST_F(SetupTest, StoredValuesOutsideThePanelsSets) {
         {"DisplayMode -1", [](auto& s) { s.DisplayMode = -1; },
          [](const SetupPanel& p) { EXPECT_EQ(Enabled(p), "FVPATS.U"); },
          [](const auto& s) { EXPECT_EQ(s.DisplayMode, core::Floating); }},
+        // The saver draws no background for such a kind: the panel shows
+        // backgrounds off, and tiles chosen for when they are switched on.
         {"BackgroundKind 5", [](auto& s) { s.BackgroundKind = 5; },
-         [](const SetupPanel& p) { EXPECT_EQ(Selected(p.BGAnimate), -1); },
-         [](const auto& s) { EXPECT_EQ(s.BackgroundKind, 5); }},
+         [](const SetupPanel& p) {
+             EXPECT_EQ(Selected(p.BGAnimate), 0);
+             EXPECT_FALSE(p.btnUseAnimation->Value());
+         },
+         [](const auto& s) {
+             EXPECT_EQ(s.BackgroundKind, 0);
+             EXPECT_EQ(s.BackgroundsOn, 0);
+         }},
+        {"BackgroundKind -1", [](auto& s) { s.BackgroundKind = -1; },
+         [](const SetupPanel& p) { EXPECT_EQ(Selected(p.BGAnimate), 0); },
+         [](const auto& s) { EXPECT_EQ(s.BackgroundsOn, 0); }},
         {"Transitions 2", [](auto& s) { s.Transitions = 2; },
          [](const SetupPanel& p) { EXPECT_FALSE(p.btnVTrans->Value()); },
          [](const auto& s) { EXPECT_EQ(s.Transitions, 2); }},
