@@ -41,7 +41,11 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // without touching a file.
     const Mode mode = DispatchMode(CommandLineText(argc, argv));
     if (mode == Mode::None) return 0;
-    if (!platform::AcquireSingleInstance()) return 0;
+    // A saver inside XScreenSaver's window belongs to XScreenSaver, which
+    // starts and ends it (its settings' preview beside the saver itself, or
+    // beside the setup panel): only stand-alone copies are one at a time.
+    const bool hosted =
+        mode == Mode::Saver && !qEnvironmentVariableIsEmpty(platform::kHostWindowVariable);
 
     // The start-up files are read while the display opens: neither needs the
     // other, and on a large installation each takes tens of milliseconds.
@@ -62,6 +66,8 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
         std::fprintf(stderr, "tessera: %s\n", platform::kNoDisplayMessage);
         return 1;
     }
+    // The mark of the running copy is kept on the display itself.
+    if (!hosted && !platform::AcquireSingleInstance()) return 0;
     platform::QuietenSoundService();
     core::SoundCues cues(platform::MakeSoundDevice);
     core::SeededRandom random;
@@ -78,7 +84,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     if (fatal) {
         // Inside XScreenSaver's window a message window would wait behind
         // it for an answer nobody can give: say it on stderr instead.
-        if (mode == Mode::Saver && qEnvironmentVariableIsSet(platform::kHostWindowVariable)) {
+        if (hosted) {
             std::fprintf(stderr, "tessera: %s\n", fatal->c_str());
             platform::EndProgram(1);
             return 1;

@@ -41,23 +41,56 @@ pids+=($daemon)
 daemon_up() { xscreensaver-command -version; }
 wait_until 60 daemon_up || fail "the daemon does not answer: $(tail -5 "$work/xscreensaver.log")"
 
-# The saver processes of the daemon: those that run the build's tessera.
-tessera_pids() { pgrep -u "$user_id" -f "^$TESSERA_BIN /s" || true; }
-saver_running() { [[ -n $(tessera_pids) ]]; }
-
-screenshot "$work/before.png"
-xscreensaver-command -activate >/dev/null
-wait_until 60 saver_running || fail "no Tessera process: $(tail -5 "$work/xscreensaver.log")"
-grep -q 'running as root' "$work/xscreensaver.log" && fail "the daemon runs as root"
-# The photo, centred on the screen inside XScreenSaver's window.
+# The saver processes of the daemon, not the preview's (--window-id).
+daemon_savers() { pgrep -u "$user_id" -fx "$TESSERA_BIN /s" || true; }
 photo_shown() { screenshot "$work/active.png" && [[ $(photo_box "$work/active.png") == 282x422+371+173 ]]; }
-wait_until 60 photo_shown || fail "no centred photo on the screen: $(photo_box "$work/active.png")"
-[[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/active.png" "$TESSERA_SCREENSHOTS/xscreensaver-active.png"
-saver=$(tessera_pids)
 
-xscreensaver-command -deactivate >/dev/null
-gone() { ! kill -0 "$saver" 2>/dev/null; }
-wait_until 30 gone || fail "the Tessera process $saver outlives -deactivate"
-saver_running && fail "a Tessera process is still running: $(tessera_pids)"
+# activate_and_end WHEN: the photo, centred on the screen inside XScreenSaver's
+# window, and the saver's end with -deactivate.
+activate_and_end() {
+    xscreensaver-command -activate >/dev/null
+    wait_until 60 photo_shown ||
+        fail "$1: no centred photo on the screen: $(photo_box "$work/active.png"); $(tail -5 "$work/xscreensaver.log")"
+    local saver
+    saver=$(daemon_savers)
+    [[ -n $saver ]] || fail "$1: no Tessera process of the daemon"
+    xscreensaver-command -deactivate >/dev/null
+    gone() { ! kill -0 "$saver" 2>/dev/null; }
+    wait_until 30 gone || fail "$1: the Tessera process $saver outlives -deactivate"
+    [[ -z $(daemon_savers) ]] || fail "$1: a Tessera process is still running: $(daemon_savers)"
+}
+
+activate_and_end "alone"
+grep -q 'running as root' "$work/xscreensaver.log" && fail "the daemon runs as root"
+[[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/active.png" "$TESSERA_SCREENSHOTS/xscreensaver-active.png"
+
+# The setup panel open.
+run_as_user "$TESSERA_BIN" /c >"$work/panel.out" 2>&1 &
+pids+=($!)
+panel_pid() { pgrep -u "$user_id" -fx "$TESSERA_BIN /c"; }
+wait_until 60 panel_pid || fail "no setup panel process"
+panel=$(panel_pid)
+wait_until 60 has_window "$panel" || fail "no setup panel window: $(grep -v Fontconfig "$work/panel.out")"
+activate_and_end "with the panel open"
+running "$panel" || fail "the saver ended the panel"
+
+# The settings window, whose preview runs Tessera in a window of its own,
+# beside the panel.
+run_as_user env HOME="$home" xscreensaver-settings >"$work/settings.log" 2>&1 &
+pids+=($!)
+preview_pid() { pgrep -u "$user_id" -f "^$TESSERA_BIN /s --window-id"; }
+wait_until 60 preview_pid || fail "no preview of the settings window: $(tail -5 "$work/settings.log")"
+preview=$(preview_pid)
+# The preview draws: something not black in its window.
+preview_drawn() {
+    local id
+    id=$(xwininfo -root -tree | awk '/"XScreenSaver Settings Preview"/ {print $1; exit}')
+    [[ -n $id ]] && import -display "$DISPLAY" -window "$id" "$work/preview.png" &&
+        (($(coloured_pixels "$work/preview.png") > 1000))
+}
+wait_until 60 preview_drawn || fail "the preview shows nothing"
+running "$preview" || fail "the preview beside the panel ended"
+activate_and_end "with the preview running"
+running "$panel" || fail "the saver ended the panel"
 grep -qiE 'AddressSanitizer|runtime error' "$work/xscreensaver.log" && fail "the saver reported errors"
 echo "1 passed, 0 failed"
