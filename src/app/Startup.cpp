@@ -14,8 +14,12 @@
 #include "setup/SetupPanel.h"
 #include "ui/Twips.h"
 
+#include "core/HostPath.h"
+
 #include <QApplication>
+#include <QSettings>
 #include <cstdio>
+#include <filesystem>
 #include <future>
 #include <memory>
 
@@ -34,6 +38,26 @@ Mode DispatchMode(std::string_view commandLine) {
     if (commandLine.find("/c") != std::string_view::npos) return Mode::Configure;
     if (commandLine.find("/s") != std::string_view::npos) return Mode::Saver;
     return Mode::None;
+}
+
+ScaleSetting ReadScaleSetting(const std::string& programDir) {
+    // Only a regular file is read: QSettings would wait for ever on a named pipe.
+    const std::string path = core::HostPath(programDir + "\\tessera.ini");
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error)) return {};
+    const QSettings file(QString::fromStdString(path), QSettings::IniFormat);
+    if (file.status() != QSettings::NoError) return {};
+    const QVariant value = file.value("saver/scale");
+    if (!value.isValid()) return {};
+    // A value with a comma reads as a list.
+    const QString text = value.typeId() == QMetaType::QStringList
+                             ? value.toStringList().join(", ")
+                             : value.toString();
+    const QString word = text.trimmed().toLower();
+    if (word == "fit") return {};
+    if (word == "classic") return {core::SaverScale::Classic, {}};
+    return {core::SaverScale::Fit, "tessera.ini: [saver] scale=" + text.toStdString() +
+                                       " is neither fit nor classic; the saver fits the screen"};
 }
 
 int RunTessera(int argc, char** argv, RunTo runTo) {
@@ -78,6 +102,11 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     const auto fatal = files.get();
     loaded.pointer = session.pointer; // the hourglass stays up to the dispatch
     static_cast<core::AppState&>(session) = std::move(loaded);
+    if (mode == Mode::Saver) {
+        const ScaleSetting scale = ReadScaleSetting(folders.programDir);
+        if (!scale.problem.empty()) std::fprintf(stderr, "tessera: %s\n", scale.problem.c_str());
+        session.saverScale = scale.scale;
+    }
     const core::TwipsSize screen = ui::ScreenSizeTwips();
     session.positions = core::ComputeCentredPositions(screen.width, screen.height);
     if (runTo == RunTo::Dispatch) return fatal ? 1 : 0;

@@ -1,6 +1,8 @@
 #pragma once
 // The program's entry: start-up in its fixed order, then the dispatch on the
 // command line.
+#include "core/Positions.h"
+
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,16 @@ enum class Mode { Configure, Saver, None };
 std::string CommandLineText(int argc, char** argv);
 // "/c" (tested first) or "/s", found as exact-case substrings.
 Mode DispatchMode(std::string_view commandLine);
+
+// The saver's scale setting: "scale" in the section [saver] of tessera.ini
+// in the program folder, "fit" (the default) or "classic" (letter case
+// aside). A missing or unreadable file, or no such key, means fit; any other
+// value means fit too, and problem names it, for stderr.
+struct ScaleSetting {
+    core::SaverScale scale = core::SaverScale::Fit;
+    std::string problem;
+};
+ScaleSetting ReadScaleSetting(const std::string& programDir);
 
 // How far RunTessera goes: the whole program, or its start-up steps up to
 // the dispatch on the command line (for bench/startup, which times them).

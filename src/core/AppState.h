@@ -1,9 +1,10 @@
 #pragma once
 // The process-wide records of a run, created by start-up: the installation
 // and its picture lists, the settings, the arrangements, the set list, the
-// centred window positions, the configuration flag and the exit rule's state;
-// and the run's window-system state: the screen pointer, the window that
-// XScreenSaver gave the saver, and the editor's double-click flag.
+// centred window positions, the configuration flag, the saver's scale
+// setting and the exit rule's state; and the run's window-system state: the
+// screen pointer, the window that XScreenSaver gave the saver, and the
+// editor's double-click flag.
 #include "core/Arrangement.h"
 #include "core/ExitRule.h"
 #include "core/Installation.h"
@@ -41,6 +42,7 @@ struct AppState {
     CentredPositions positions{};
     std::int16_t ConfigMode = 0;
     std::string programDir; // where MODEN1.DAT lives
+    SaverScale saverScale = SaverScale::Fit; // from tessera.ini
     ExitRule exitRule;
     PointerState pointer;
     HostArea host;

@@ -1,5 +1,7 @@
 #include "core/Positions.h"
 
+#include <algorithm>
+
 namespace core {
 
 std::int32_t RoundHalvesToEven(std::int64_t value2) {
@@ -20,6 +22,11 @@ CentredPositions ComputeCentredPositions(std::int32_t screenWidth, std::int32_t 
         positions[i].top = RoundHalvesToEven(std::int64_t(screenHeight) - size.height);
     }
     return positions;
+}
+
+double SaverScaleFactor(SaverScale scale, int width, int height) {
+    if (scale == SaverScale::Classic || width <= 0 || height <= 0) return 1;
+    return std::min(double(width) / kDesignScreenWidth, double(height) / kDesignScreenHeight);
 }
 
 } // namespace core

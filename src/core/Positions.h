@@ -54,6 +54,20 @@ inline constexpr int kTwipsPerPixel = 15;
 // photos are made for.
 inline constexpr TwipsSize kPhotoBoxSize{4230, 6330};
 
+// The screen the saver's windows were designed for, in logical pixels: the
+// calendar and the mosaic fill it, the photo box is 88 % of its height.
+inline constexpr int kDesignScreenWidth = 640, kDesignScreenHeight = 480;
+
+// How the saver takes the window it draws in: Fit draws the design at the
+// factor that makes the design's screen fit that window, up or down; Classic
+// draws it at its own size, whatever the window.
+enum class SaverScale { Fit, Classic };
+
+// The factor the saver draws its twips at (times 1 / 15 pixel) in an area of
+// logical pixels: min(width / 640, height / 480) for Fit (1 for an empty
+// area), 1 for Classic.
+double SaverScaleFactor(SaverScale scale, int width, int height);
+
 using CentredPositions = std::array<TwipsPoint, kWindowCount>;
 
 // Rounds a value given in halves (value2 / 2) to the nearest integer, halves to even.

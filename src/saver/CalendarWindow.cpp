@@ -5,14 +5,11 @@
 #include "saver/BackgroundColour.h"
 #include "saver/ShowSaver.h"
 #include "ui/Look.h"
-#include "ui/Twips.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace saver {
-
-using ui::PixelRect;
 
 namespace {
 
@@ -57,10 +54,11 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 }
 
 // A label of the window: black background, blue Arial bold, centred.
-QLabel* MakeLabel(QWidget* parent, const QRect& place, const QString& text, double points) {
+QLabel* MakeLabel(QWidget* parent, ui::ScaledLayout& layout, ui::Place place,
+                  const QString& text, double points) {
     auto* label = new QLabel(text, parent);
-    label->setGeometry(place);
     label->setFont(ui::DesignFont("Arial", points, true));
+    layout.Add(*label, place, points);
     label->setAlignment(Qt::AlignCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::Window, Qt::black);
@@ -75,36 +73,35 @@ QLabel* MakeLabel(QWidget* parent, const QRect& place, const QString& text, doub
 CalendarWindow::CalendarWindow(core::Session& session, QWidget* parent)
     : FixedDialog(core::DesignedSize(core::WindowId::CalendarWindow), ui::WindowFrame::Borderless,
                   parent),
-      session_(session) {
+      session_(session), scale_(SaverScaleFor(session, SaverAreaSize(session))) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
     IMGCalGirl = new ui::ImageBox(this);
-    IMGCalGirl->setGeometry(
-        PixelRect(240, 180, core::kPhotoBoxSize.width, core::kPhotoBoxSize.height));
+    layout_.Add(*IMGCalGirl, {240, 180, core::kPhotoBoxSize.width, core::kPhotoBoxSize.height});
     QPalette black = IMGCalGirl->palette();
     black.setColor(QPalette::Window, Qt::black);
     IMGCalGirl->setPalette(black);
     IMGCalGirl->SetFill(true);
     IMGCalGirl->SetEffect(kOpeningEffect, kEffectQuarterSeconds, kEffectGrain);
 
-    FldDate = MakeLabel(this, PixelRect(4680, 840, 4635, 435), "", kLabelPoints);
+    FldDate = MakeLabel(this, layout_, {4680, 840, 4635, 435}, "", kLabelPoints);
     for (int i = 0; i < int(fldHeader.size()); ++i) {
         fldHeader[i] = MakeLabel(
-            this, PixelRect(kGridLeft + kColumnStep * i, kHeaderTop, kCellWidth, kHeaderHeight),
+            this, layout_, {kGridLeft + kColumnStep * i, kHeaderTop, kCellWidth, kHeaderHeight},
             kWeekdays[i], kLabelPoints);
     }
     for (int k = 0; k < core::kDayCells; ++k) {
-        fldCalDay[k] = MakeLabel(this,
-                                 PixelRect(kGridLeft + kColumnStep * (k % 7),
-                                           kDaysTop + kRowStep * (k / 7), kCellWidth, kDayHeight),
+        fldCalDay[k] = MakeLabel(this, layout_,
+                                 {kGridLeft + kColumnStep * (k % 7), kDaysTop + kRowStep * (k / 7),
+                                  kCellWidth, kDayHeight},
                                  "", kDayPoints);
     }
 
     for (const ButtonPlace& b : kButtons) {
         auto* button = new ui::LabelButton(b.caption, this);
-        button->setGeometry(b.place.Pixels());
         button->setFont(ui::DesignFont("Arial", kLabelPoints, true));
+        layout_.Add(*button, b.place, kLabelPoints);
         this->*b.button = button;
     }
     connect(btnSearch, &ui::LabelButton::clicked, this, &CalendarWindow::Search);
@@ -114,8 +111,20 @@ CalendarWindow::CalendarWindow(core::Session& session, QWidget* parent)
 
     // The focus holder lies outside the visible area and takes the keyboard.
     focObject = new QLineEdit(this);
-    focObject->setGeometry(PixelRect(11640, 1500, 915, 495));
+    layout_.Add(*focObject, {11640, 1500, 915, 495});
     focObject->setFocus();
+    ApplyScale();
+}
+
+void CalendarWindow::ApplyScale() {
+    ScaleTo(scale_);
+    layout_.LayOut(scale_);
+}
+
+void CalendarWindow::FitSaverArea(QSize area) {
+    scale_ = SaverScaleFor(session_, area);
+    ApplyScale();
+    if (!isWindow()) move(SaverWindowPlace(session_, core::WindowId::CalendarWindow, scale_));
 }
 
 void CalendarWindow::ShowFirstMonth(core::MonthYear shown, const std::string& photo) {
@@ -231,7 +240,13 @@ void Open(core::Session& session, core::MonthYear shown, const std::string& phot
                               [&window](const QColor& c) { window.SetBackgroundColour(c); });
     }
     window.ShowFirstMonth(shown, photo);
-    ui::ShowModal(window, session, core::WindowId::CalendarWindow);
+    // From the editor at its centred place on the desktop; in the saver in
+    // the middle of its area, at its scale.
+    const core::WindowId id = core::WindowId::CalendarWindow;
+    if (session.ConfigMode == 1)
+        ui::ShowModal(window, session, id);
+    else
+        ui::ShowModalAt(window, session, SaverWindowPlace(session, id, window.Scale()));
 }
 
 core::MonthYear CurrentMonth(const core::Session& session) {

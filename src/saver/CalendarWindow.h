@@ -8,12 +8,18 @@
 // The window has no frame of the window manager: over the saver's black
 // backdrop a title bar would not belong, so it draws a thin line of its own
 // around its black (or coloured) face.
+//
+// In the saver the window draws the design at the scale of the saver's area
+// (saver/SaverArea.h): its controls, their fonts and its photo; clicks land
+// on the controls where they are drawn.
 #include "core/Calendar.h"
 #include "core/Session.h"
 #include "dialogs/SearchTarget.h"
 #include "ui/Dialog.h"
 #include "ui/ImageBox.h"
 #include "ui/LabelButton.h"
+#include "ui/ScaledLayout.h"
+#include "saver/SaverArea.h"
 
 #include <QColor>
 #include <QLabel>
@@ -24,7 +30,9 @@
 
 namespace saver {
 
-class CalendarWindow : public ui::FixedDialog, public dialogs::SearchTarget {
+class CalendarWindow : public ui::FixedDialog,
+                       public dialogs::SearchTarget,
+                       public FitsSaverArea {
     Q_OBJECT
 public:
     explicit CalendarWindow(core::Session& session, QWidget* parent = nullptr);
@@ -40,6 +48,10 @@ public:
     void ShowMonth(int month, int year) override;
 
     void SetBackgroundColour(const QColor& colour);
+    // In the saver the window draws the design at the scale of the saver's
+    // area (1 from the editor); a new area lays it out again.
+    const ui::PixelScale& Scale() const { return scale_; }
+    void FitSaverArea(QSize area) override;
     QColor BackgroundColour() const { return background_; }
     core::MonthYear Shown() const { return shown_; }
 
@@ -59,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void ApplyScale();
     void ShowPhoto(const std::string& photo);
     void ShowTitleAndGrid();
     void Click(ui::LabelButton& button, const std::function<void()>& action);
@@ -68,6 +81,8 @@ private:
     void Done();
 
     core::Session& session_;
+    ui::PixelScale scale_;
+    ui::ScaledLayout layout_;
     core::MonthYear shown_;
     QColor background_ = Qt::black;
 };

@@ -6,7 +6,6 @@
 #include "saver/ShowSaver.h"
 #include "saver/Backdrop.h"
 #include "ui/Picture.h"
-#include "ui/Twips.h"
 
 namespace saver {
 
@@ -30,32 +29,65 @@ constexpr int kGenerationMs = 500;
 MosaicWindow::MosaicWindow(core::Session& session, QWidget* parent)
     : ui::FixedDialog(core::DesignedSize(core::WindowId::MosaicWindow), ui::WindowFrame::Borderless,
                       parent),
-      session_(session), thumbnails_(ui::PixelSize(kCellSize)), exit_(session) {
+      session_(session), scale_(SaverScaleFor(session, SaverAreaSize(session))),
+      thumbnails_(QSize()), exit_(session) {
     setAutoFillBackground(true);
     SetBackgroundColour(Qt::black);
 
     // Made first, so that it lies behind the cells.
     fxTile = new TileLayer(this);
-    fxTile->setGeometry(ui::PixelRect(kTileLeft, kTileTop, kTileSize, kTileSize));
     fxTile->hide();
 
     for (int i = 0; i < core::kLifeCells; ++i) {
         auto* cell = new ui::ImageBox(this);
         const int column = i % core::kLifeColumns, row = i / core::kLifeColumns;
-        cell->setGeometry(ui::PixelRect(kCellLeft + kCellStepAcross * column,
-                                        kCellTop + kCellStepDown * row, kCellSize.width,
-                                        kCellSize.height));
+        layout_.Add(*cell, {kCellLeft + kCellStepAcross * column, kCellTop + kCellStepDown * row,
+                            kCellSize.width, kCellSize.height});
         cell->SetFill(true);
         cell->SetEffect(kCellEffect, kCellEffectQuarters, kCellEffectGrain);
         Cell[i] = cell;
     }
-    TakeCellBackgrounds();
+    ApplyScale();
 
     timerGeneration = new QTimer(this);
     timerGeneration->setInterval(kGenerationMs);
     connect(timerGeneration, &QTimer::timeout, this, &MosaicWindow::NextGeneration);
 
     exit_.Watch(this);
+}
+
+void MosaicWindow::ApplyScale() {
+    ScaleTo(scale_);
+    layout_.LayOut(scale_);
+    // The tiles cover the window once they are set up; until then the
+    // design's first tile place.
+    fxTile->setGeometry(fxTile->isVisibleTo(this)
+                            ? rect()
+                            : scale_.Rect(kTileLeft, kTileTop, kTileSize, kTileSize));
+    fxTile->SetTileScale(scale_.Factor());
+    // The thumbnails are kept at the screen's pixels of a cell.
+    thumbnails_.SetCell((QSizeF(scale_.Size(kCellSize)) * devicePixelRatioF()).toSize());
+    TakeCellBackgrounds();
+}
+
+void MosaicWindow::FitSaverArea(QSize area) {
+    scale_ = SaverScaleFor(session_, area);
+    ApplyScale();
+    // The cells show their pictures again at the new size.
+    for (int i = 0; i < core::kLifeCells; ++i) {
+        ui::ImageBox* cell = Cell[i];
+        const int effect = cell->Effect();
+        cell->SetEffect(0, kCellEffectQuarters, kCellEffectGrain);
+        cell->SetPicture(states_[i] == 0 ? cellBackgrounds_[i] : CellPicture(i));
+        cell->SetEffect(effect, kCellEffectQuarters, kCellEffectGrain);
+    }
+    if (!isWindow()) move(SaverWindowPlace(session_, core::WindowId::MosaicWindow, scale_));
+}
+
+QImage MosaicWindow::CellPicture(int i) {
+    const std::string folder =
+        session_.installation.InstallDir + std::string(core::kThumbFolder) + "\\";
+    return thumbnails_.Picture(folder + tnList[states_[i] - 1]);
 }
 
 void MosaicWindow::ReadThumbnailList() {
@@ -87,13 +119,11 @@ void MosaicWindow::NextGeneration() {
 }
 
 void MosaicWindow::ShowCells(const core::LifeCells& before, const core::LifeMarks& chosen) {
-    const std::string folder =
-        session_.installation.InstallDir + std::string(core::kThumbFolder) + "\\";
     for (int i = 0; i < core::kLifeCells; ++i) {
         // A thumbnail that cannot be read shows as the box's missing picture;
         // the cell lives on all the same.
         if (chosen.test(i))
-            Cell[i]->SetPicture(thumbnails_.Picture(folder + tnList[states_[i] - 1]));
+            Cell[i]->SetPicture(CellPicture(i));
         else if (before[i] != 0 && states_[i] == 0)
             Cell[i]->SetPicture(cellBackgrounds_[i]);
     }
@@ -126,7 +156,7 @@ void MosaicWindow::SetUpBackground() {
             const std::string tile = core::DataFilePath(session_.installation.InstallDir,
                                                         core::TilePictureName(s.TileNumber));
             // A missing tile picture leaves the layer hidden over the black window.
-            if (fxTile->SetTilePicture(ui::LoadPictureFile(tile))) fxTile->show();
+            if (fxTile->SetTilePicture(ui::LoadPictureFile(tile), scale_.Factor())) fxTile->show();
         } else {
             fxTile->hide();
             ApplyBackgroundColour(s, core::ColouredWindow::Thumbnails,
@@ -156,7 +186,8 @@ void StartThumbnailPattern(core::Session& session) {
     window.SowPattern();
     window.timerGeneration->start();
     window.SetUpBackground();
-    ui::ShowModal(window, session, core::WindowId::MosaicWindow);
+    ui::ShowModalAt(window, session,
+                    SaverWindowPlace(session, core::WindowId::MosaicWindow, window.Scale()));
 }
 
 } // namespace saver

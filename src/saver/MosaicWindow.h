@@ -12,6 +12,8 @@
 #include "saver/TileLayer.h"
 #include "ui/Dialog.h"
 #include "ui/ImageBox.h"
+#include "ui/ScaledLayout.h"
+#include "saver/SaverArea.h"
 
 #include <QColor>
 #include <QImage>
@@ -22,7 +24,7 @@
 
 namespace saver {
 
-class MosaicWindow : public ui::FixedDialog {
+class MosaicWindow : public ui::FixedDialog, public FitsSaverArea {
     Q_OBJECT
 public:
     explicit MosaicWindow(core::Session& session, QWidget* parent = nullptr);
@@ -40,6 +42,10 @@ public:
     const core::LifeCells& States() const { return states_; }
     ui::ThumbnailCache& Thumbnails() { return thumbnails_; }
     QColor BackgroundColour() const { return background_; }
+    // The window draws the design at the scale of the saver's area; a new
+    // area lays it out again, its pattern kept.
+    const ui::PixelScale& Scale() const { return scale_; }
+    void FitSaverArea(QSize area) override;
 
     std::array<ui::ImageBox*, core::kLifeCells> Cell{};
     TileLayer* fxTile = nullptr;
@@ -48,6 +54,9 @@ public:
     QTimer* timerGeneration = nullptr;
 
 private:
+    void ApplyScale();
+    // The thumbnail of live cell i.
+    QImage CellPicture(int i);
     void ReadThumbnailList();
     void Sow(core::LifeMarks& chosen);
     // Loads the pictures of the chosen cells and clears those that died.
@@ -57,6 +66,8 @@ private:
     void TakeCellBackgrounds();
 
     core::Session& session_;
+    ui::PixelScale scale_;
+    ui::ScaledLayout layout_;
     core::LifeCells states_{};
     ui::ThumbnailCache thumbnails_;
     QColor background_ = Qt::black;

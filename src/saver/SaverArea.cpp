@@ -7,18 +7,6 @@
 
 namespace saver {
 
-namespace {
-
-// How many area pixels one host pixel shows: 1 unless the host is smaller
-// than the smallest area.
-double AreaScale(QSize logical) {
-    if (logical.isEmpty()) return 1;
-    return std::max({1.0, double(kSmallestSaverArea.width()) / logical.width(),
-                     double(kSmallestSaverArea.height()) / logical.height()});
-}
-
-} // namespace
-
 bool InsideHostWindow(const core::AppState& state) {
     return state.host.window != 0;
 }
@@ -36,18 +24,26 @@ QSize HostLogicalSize(const core::AppState& state) {
     return {int(std::ceil(state.host.width / ratio)), int(std::ceil(state.host.height / ratio))};
 }
 
-bool HostShowsScaledDown(const core::AppState& state) {
-    return AreaScale(HostLogicalSize(state)) > 1;
+QSize SaverAreaSize(const core::AppState& state) {
+    if (InsideHostWindow(state)) return HostLogicalSize(state);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().size() : kDesignScreen;
 }
 
-QSize SaverAreaSize(const core::AppState& state) {
-    if (InsideHostWindow(state)) {
-        const QSize logical = HostLogicalSize(state);
-        const double scale = AreaScale(logical);
-        return {int(std::ceil(logical.width() * scale)), int(std::ceil(logical.height() * scale))};
-    }
+ui::PixelScale SaverScaleFor(const core::AppState& state, QSize area) {
+    if (state.ConfigMode == 1) return ui::PixelScale(1);
+    return ui::PixelScale(core::SaverScaleFactor(state.saverScale, area.width(), area.height()));
+}
+
+QPoint SaverWindowPlace(const core::AppState& state, core::WindowId id,
+                        const ui::PixelScale& scale) {
+    const QSize area = SaverAreaSize(state);
+    const core::TwipsPoint place = core::ComputeCentredPositions(
+        scale.Twips(area.width()), scale.Twips(area.height()))[int(id)];
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->geometry().size() : kSmallestSaverArea;
+    const QPoint origin =
+        InsideHostWindow(state) || !screen ? QPoint() : screen->geometry().topLeft();
+    return origin + scale.Point(place);
 }
 
 } // namespace saver

@@ -2,15 +2,16 @@
 // Where the saver's windows lay out: over the primary screen, or inside the
 // window that XScreenSaver gave (the run's host, AppState::host).
 #include "core/AppState.h"
+#include "ui/Twips.h"
 
+#include <QPoint>
 #include <QSize>
 #include <QWindow>
 
 namespace saver {
 
-// The smallest area the saver lays out in, in logical pixels: the screen the
-// windows were designed for (the calendar and the mosaic are 640 x 479).
-inline constexpr QSize kSmallestSaverArea{640, 480};
+// The screen the saver's windows were designed for, in logical pixels.
+inline constexpr QSize kDesignScreen{core::kDesignScreenWidth, core::kDesignScreenHeight};
 
 bool InsideHostWindow(const core::AppState& state);
 // The host as a window of Qt's (the one window of that id, made on first
@@ -18,15 +19,30 @@ bool InsideHostWindow(const core::AppState& state);
 QWindow* HostWindow(const core::AppState& state);
 // The host's size in logical pixels, rounded up so that nothing of it stays bare.
 QSize HostLogicalSize(const core::AppState& state);
-// A host smaller than the smallest area (the small preview of XScreenSaver's
-// settings) is shown as a scaled-down picture of an area of the host's shape
-// that holds the smallest area, so that every display mode shows whole, as a
-// miniature of the screen.
-bool HostShowsScaledDown(const core::AppState& state);
 
 // The size, in logical pixels, that the saver's windows lay out in: the
-// primary screen, or the host window's area (larger than the host when it is
-// shown scaled down).
+// primary screen, or the host window.
 QSize SaverAreaSize(const core::AppState& state);
+
+// The scale the saver's windows draw the design at in an area of logical
+// pixels, by the run's scale setting; 1 in configuration mode (the calendar
+// opened from the editor is a desktop window).
+ui::PixelScale SaverScaleFor(const core::AppState& state, QSize area);
+// Where a window of the design goes over the backdrop at a scale: its
+// centred place in the saver's area, in logical pixels (of the screen, or of
+// the backdrop inside a host window).
+QPoint SaverWindowPlace(const core::AppState& state, core::WindowId id,
+                        const ui::PixelScale& scale);
+
+// A window shown over the backdrop (the calendar, the mosaic): when the
+// host window changes size it lays itself out at the new size's scale, in
+// the middle of the backdrop.
+class FitsSaverArea {
+public:
+    virtual void FitSaverArea(QSize area) = 0;
+
+protected:
+    ~FitsSaverArea() = default;
+};
 
 } // namespace saver

@@ -41,7 +41,8 @@ SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
     black.setColor(QPalette::Window, Qt::black);
     IMGPhoto->setPalette(black);
     IMGPhoto->setAttribute(Qt::WA_OpaquePaintEvent); // the photo covers its box
-    IMGPhoto->resize(ui::PixelSize(core::kPhotoBoxSize));
+    // The window is shown over the saver's area: its scale, until it has a size of its own.
+    ApplyScale(SaverScaleFor(session, SaverAreaSize(session)));
 
     timerAnimate = new QTimer(this);
     // Each change keeps to its time from the first one (start + n x interval)
@@ -62,15 +63,28 @@ SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
 }
 
 core::TwipsSize SaverWindow::WindowTwips() const {
-    return {width() * ui::kTwipsPerPixel, height() * ui::kTwipsPerPixel};
+    return scale_.TwipsOf(size());
+}
+
+void SaverWindow::ApplyScale(const ui::PixelScale& scale) {
+    scale_ = scale;
+    IMGPhoto->resize(scale.Size(core::kPhotoBoxSize));
+    IMGPhoto->SetScale(scale.Factor());
+    fxTile->SetTileScale(scale.Factor());
+}
+
+QPoint SaverWindow::FloatingPlace() const {
+    // Rounded to pixels, the far edge may lie a pixel past the window's.
+    const QPoint place = scale_.Point({floating.left, floating.top});
+    const QSize free = size() - IMGPhoto->size();
+    return {std::clamp(place.x(), 0, std::max(0, free.width())),
+            std::clamp(place.y(), 0, std::max(0, free.height()))};
 }
 
 void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(session_, *this)) exit_.Watch(cover);
-    if (testAttribute(Qt::WA_DontShowOnScreen))
-        MakeSurface();
-    else if (!floatingMode || !DrawOnServer())
+    if (!floatingMode || !DrawOnServer())
         GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
     // Inside XScreenSaver's window the keyboard is XScreenSaver's.
@@ -100,24 +114,18 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void SaverWindow::MakeSurface() {
-    // The surface has a pixel for each pixel of the screen, so that stars
-    // lie at the screen's own resolution.
-    surface_ = QImage(DeviceRect(rect(), devicePixelRatioF()).size(), QImage::Format_RGB32);
-    surface_.fill(background_);
-}
-
 void SaverWindow::PlaceCentredPhoto() {
     const core::TwipsPoint place = core::CentrePhoto(WindowTwips(), core::kPhotoBoxSize);
-    PlacePhoto({ui::Px(place.left), ui::Px(place.top)});
+    PlacePhoto(scale_.Point(place));
 }
 
 void SaverWindow::resizeEvent(QResizeEvent*) {
     // Only a window already shown follows a new size (XScreenSaver's window
-    // can change size): a new surface, the tiles over all of it, and the
-    // centred photo in its middle again.
+    // can change size): the scale of the new size, the tiles over all of it,
+    // and the centred photo in its middle again.
     if (!isVisible()) return;
-    if (!surface_.isNull()) MakeSurface();
+    if (const ui::PixelScale scale = SaverScaleFor(session_, size()); !(scale == scale_))
+        ApplyScale(scale);
     if (fxTile->isVisibleTo(this) || tiles_) fxTile->setGeometry(rect());
     if (canvas_ && Starfield())
         canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
@@ -142,7 +150,7 @@ void SaverWindow::StartFloating() {
     floating.left = 1;
     floating.top = 1;
     floating.FloatDirection = 1;
-    PlacePhoto({ui::Px(floating.left), ui::Px(floating.top)});
+    PlacePhoto(FloatingPlace());
     ShowFullScreen(true);
     SetUpBackground(true);
     NextPhoto();
@@ -172,7 +180,7 @@ void SaverWindow::SetUpBackground(bool floatingMode) {
         const std::string tile = core::DataFilePath(session_.installation.InstallDir,
                                                     core::TilePictureName(s.TileNumber));
         // A missing tile picture leaves the layer hidden over the black window.
-        if (!fxTile->SetTilePicture(ui::LoadPictureFile(tile))) return;
+        if (!fxTile->SetTilePicture(ui::LoadPictureFile(tile), scale_.Factor())) return;
         if (floatingMode) fxTile->SetAutoRedraw(false);
         if (canvas_) {
             tiles_ = true;
@@ -191,7 +199,6 @@ void SaverWindow::SetUpBackground(bool floatingMode) {
 void SaverWindow::SetBackgroundColour(const QColor& colour) {
     background_ = colour;
     stars_.clear();
-    if (!surface_.isNull()) surface_.fill(colour);
     repaint();
 }
 
@@ -221,7 +228,7 @@ void SaverWindow::MovementTick() {
                        session_.settings.Acceleration == 1);
     session_.settings.FloatSpeed = floating.FloatSpeed;
     const QRect old = IMGPhoto->geometry();
-    MoveBoxTo({ui::Px(floating.left), ui::Px(floating.top)});
+    MoveBoxTo(FloatingPlace());
     if (session_.settings.BackgroundKind == 1) DrawStar();
     if (canvas_) ShowFrameOnServer(old);
 }
@@ -289,12 +296,14 @@ void SaverWindow::DrawStar() {
     const int red = int(std::lround(255 * session_.random.Fraction()));
     const int green = int(std::lround(255 * session_.random.Fraction()));
     const int blue = int(std::lround(255 * session_.random.Fraction()));
-    const double x = session_.random.Fraction() * width() * ui::kTwipsPerPixel;
-    const double y = session_.random.Fraction() * height() * ui::kTwipsPerPixel;
-    // A star is one logical pixel, placed to the screen's own pixel.
+    const core::TwipsSize world = WindowTwips();
+    const double x = session_.random.Fraction() * world.width;
+    const double y = session_.random.Fraction() * world.height;
+    // A star is one pixel of the design, placed to the screen's own pixel.
     const qreal ratio = devicePixelRatioF();
-    const int px = int(x / ui::kTwipsPerPixel * ratio), py = int(y / ui::kTwipsPerPixel * ratio);
-    const int side = std::max(1, int(std::lround(ratio)));
+    const double pixels = scale_.Factor() * ratio / ui::kTwipsPerPixel;
+    const int px = int(x * pixels), py = int(y * pixels);
+    const int side = std::max(1, int(std::lround(scale_.Factor() * ratio)));
     const QRect star = QRect(px, py, side, side).intersected(DeviceRect(rect(), ratio));
     if (star.isEmpty()) return;
     const QRgb colour = qRgb(red, green, blue);
@@ -306,13 +315,8 @@ void SaverWindow::DrawStar() {
             canvas_->Fill(part, colour);
         return;
     }
-    if (!surface_.isNull()) {
-        for (int sy = star.top(); sy <= star.bottom(); ++sy)
-            for (int sx = star.left(); sx <= star.right(); ++sx) surface_.setPixel(sx, sy, colour);
-    } else {
-        if (stars_.size() >= kMostWaitingStars) stars_.erase(stars_.begin());
-        stars_.push_back({star, colour});
-    }
+    if (stars_.size() >= kMostWaitingStars) stars_.erase(stars_.begin());
+    stars_.push_back({star, colour});
     update(LogicalRect(star, ratio));
 }
 
@@ -320,11 +324,6 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
     if (canvas_) return PaintForServer(painter, event->region());
-    if (!surface_.isNull()) {
-        for (const QRect& r : event->region())
-            painter.drawImage(QRectF(r), surface_, QRectF(DeviceRect(r, ratio)));
-        return;
-    }
     PaintDevicePixels(painter, ratio);
     // Painted whole, the window is its colour afresh; otherwise its pixels
     // keep the stars, and only new ones are drawn.

@@ -16,9 +16,12 @@
 // Otherwise on the screen the photo box is a window of its own inside the
 // saver window, and the saver window's own pixels are the surface: it draws
 // only what changes (a star), or all of it when it is painted whole (shown,
-// resized, a new colour). A window not on the screen but drawn into other
-// pictures (the scaled-down view in a small host) keeps a picture of its
-// surface instead, with the photo box drawn as part of it.
+// resized, a new colour).
+//
+// The window draws the design at the scale of its size (SaverScaleFor): the
+// photo box, its place and the floating motion are twips of a world of the
+// window's size at that scale, so that a floating photo crosses the window in
+// the same time at any size.
 #include "core/Motion.h"
 #include "core/Session.h"
 #include "platform/ServerCanvas.h"
@@ -26,6 +29,7 @@
 #include "saver/FrameTimer.h"
 #include "saver/TileLayer.h"
 #include "ui/ImageBox.h"
+#include "ui/Twips.h"
 
 #include <QImage>
 #include <QTimer>
@@ -82,8 +86,11 @@ private:
     QImage ScreenFrame() const;
     bool Starfield() const;
     void PaintForServer(QPainter& painter, const QRegion& region);
-    void MakeSurface();
     void PlaceCentredPhoto();
+    // The photo box and the tiles at a scale.
+    void ApplyScale(const ui::PixelScale& scale);
+    // The floating photo's place in the window, inside it.
+    QPoint FloatingPlace() const;
     void SetUpBackground(bool floatingMode);
     void MoveBoxTo(QPoint pixels);
     // The photo box's top-left corner, in the window (see GiveWindowOfItsOwn).
@@ -93,12 +100,12 @@ private:
 
     core::Session& session_;
     ExitOnInput exit_;
+    ui::PixelScale scale_;
     // A star not drawn yet, in device pixels.
     struct Star {
         QRect at;
         QRgb colour;
     };
-    QImage surface_;                                 // only for a window not on the screen
     std::unique_ptr<platform::ServerCanvas> canvas_; // only while the X server draws
     qint64 canvasFrame_ = 0;                         // the frame in the canvas (cacheKey)
     bool tiles_ = false;                             // the window paints the tiles itself

@@ -4,6 +4,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 namespace saver {
 
@@ -18,38 +19,43 @@ TileLayer::TileLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents); // input goes to the window below
 }
 
-bool TileLayer::SetTilePicture(const QImage& tile) {
+bool TileLayer::SetTilePicture(const QImage& tile, double scale) {
     tile_ = tile.convertToFormat(QImage::Format_RGB32);
-    tiles_ = tile_.isNull() ? QPixmap() : QPixmap::fromImage(tile_);
-    MakePicture();
-    update();
+    scale_ = scale;
+    MakeTiles();
     return !tile_.isNull();
+}
+
+void TileLayer::SetTileScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    MakeTiles();
+}
+
+void TileLayer::MakeTiles() {
+    tiles_ = QPixmap();
+    if (!tile_.isNull()) {
+        // The tile at the screen's own pixels, made once: drawn one to one
+        // however often it repeats. A whole factor repeats each pixel, as
+        // the window system enlarges; any other is smoothed.
+        const qreal ratio = devicePixelRatioF();
+        const double factor = scale_ * ratio;
+        const QSize size = (QSizeF(tile_.size()) * factor).toSize().expandedTo({1, 1});
+        const bool whole = std::abs(factor - std::round(factor)) < 1e-9;
+        tiles_ = QPixmap::fromImage(
+            size == tile_.size()
+                ? tile_
+                : tile_.scaled(size, Qt::IgnoreAspectRatio,
+                               whole ? Qt::FastTransformation : Qt::SmoothTransformation));
+        tiles_.setDevicePixelRatio(ratio);
+    }
+    trails_.clear();
+    update();
 }
 
 void TileLayer::SetAutoRedraw(bool on) {
     autoRedraw_ = on;
-    MakePicture();
-}
-
-bool TileLayer::KeepsPicture() const {
-    return !autoRedraw_ && window()->testAttribute(Qt::WA_DontShowOnScreen);
-}
-
-void TileLayer::MakePicture() {
     trails_.clear();
-    if (!KeepsPicture()) {
-        picture_ = QImage();
-        return;
-    }
-    // One picture pixel for each device pixel, so that the trails keep the
-    // photo as sharp as the screen would show it.
-    const qreal ratio = devicePixelRatioF();
-    picture_ = QImage(DeviceRect(rect(), ratio).size(), QImage::Format_RGB32);
-    picture_.fill(Qt::black);
-    if (tiles_.isNull() || picture_.isNull()) return;
-    QPainter painter(&picture_);
-    painter.scale(ratio, ratio);
-    DrawTiles(painter, rect());
 }
 
 void TileLayer::DrawTiles(QPainter& painter, const QRect& area) const {
@@ -72,7 +78,7 @@ QImage TileLayer::Piece(const QRect& rect) const {
 }
 
 void TileLayer::resizeEvent(QResizeEvent*) {
-    MakePicture();
+    trails_.clear();
 }
 
 void TileLayer::KeepTrail(const QImage& picture, const QRect& rect, const QRegion& uncovered) {
@@ -95,13 +101,6 @@ void TileLayer::KeepTrail(const QImage& picture, const QRect& rect, const QRegio
     }
     if (trails_.size() > kMostWaitingTrails)
         trails_.erase(trails_.begin(), trails_.end() - kMostWaitingTrails);
-    if (!picture_.isNull()) {
-        QPainter painter(&picture_);
-        for (const Trail& t : trails_) painter.drawImage(t.at.topLeft(), t.pixels);
-        trails_.clear();
-        update(uncovered);
-        return;
-    }
     // Drawn with the next paint of the window, which comes before the window
     // system's request to show the place again: Qt paints what is waiting
     // before it shows anything. Until then the screen still shows the photo
@@ -112,11 +111,6 @@ void TileLayer::KeepTrail(const QImage& picture, const QRect& rect, const QRegio
 void TileLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
-    if (!picture_.isNull()) {
-        for (const QRect& r : event->region())
-            painter.drawImage(QRectF(r), picture_, QRectF(DeviceRect(r, ratio)));
-        return;
-    }
     // The tiles go down afresh where the layer repaints itself, and where
     // the whole layer is painted (shown, resized); elsewhere the screen keeps
     // the trails, and only new ones are drawn.

@@ -7,9 +7,7 @@
 // On the screen the layer keeps no picture of its own: the window's pixels
 // hold the tiles and the trails, and the layer draws only what changes (all
 // of it when the whole layer is painted, as when it is shown or resized; a
-// trail otherwise). A layer whose window is not on the screen, but drawn into
-// other pictures (the scaled-down view in a small host), keeps a picture of
-// its trails instead.
+// trail otherwise).
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -24,8 +22,11 @@ class TileLayer : public QWidget {
 public:
     explicit TileLayer(QWidget* parent = nullptr);
 
-    // Fills the layer with the picture repeated; false (layer empty) for a null picture.
-    bool SetTilePicture(const QImage& tile);
+    // Fills the layer with the picture repeated, each of its pixels drawn
+    // at scale logical pixels; false (layer empty) for a null picture.
+    bool SetTilePicture(const QImage& tile, double scale = 1);
+    // The same picture at another scale.
+    void SetTileScale(double scale);
     void SetAutoRedraw(bool on);
     bool AutoRedraw() const { return autoRedraw_; }
     // With repainting off: keeps the part of the photo's picture, drawn at
@@ -49,12 +50,12 @@ private:
         QImage pixels;
         QRect at;
     };
-    bool KeepsPicture() const;
-    void MakePicture();
+
+    void MakeTiles();
 
     QImage tile_;
+    double scale_ = 1;
     QPixmap tiles_;
-    QImage picture_; // only while KeepsPicture()
     std::vector<Trail> trails_;
     bool autoRedraw_ = true;
 };

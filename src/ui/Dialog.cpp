@@ -9,13 +9,17 @@
 namespace ui {
 
 FixedDialog::FixedDialog(core::TwipsSize designedSize, WindowFrame frame, QWidget* parent)
-    : QDialog(parent) {
+    : QDialog(parent), designedSize_(designedSize) {
     if (frame == WindowFrame::Titled)
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     else
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(PixelSize(designedSize));
     setWindowTitle("Tessera");
+}
+
+void FixedDialog::ScaleTo(const PixelScale& scale) {
+    setFixedSize(scale.Size(designedSize_));
 }
 
 void FixedDialog::Finish(int result) {
@@ -30,6 +34,11 @@ void FixedDialog::closeEvent(QCloseEvent* event) {
 
 int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
               platform::PointerShape pointer) {
+    return ShowModalAt(window, state, PixelPoint(state.positions[int(id)]), pointer);
+}
+
+int ShowModalAt(QDialog& window, core::AppState& state, QPoint place,
+                platform::PointerShape pointer) {
     // Where the window system places windows itself (Wayland), a window
     // opened over another goes over that one, its transient parent, as a
     // child window does: the compositor centres it there.
@@ -39,7 +48,7 @@ int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
             window.windowHandle()->setTransientParent(opener->windowHandle());
         }
     }
-    window.move(PixelPoint(state.positions[int(id)]));
+    window.move(place);
     platform::SetScreenPointer(state.pointer, pointer);
     return window.exec();
 }

@@ -4,6 +4,7 @@
 // window's own answers close it. It has a title bar, or no frame at all.
 #include "core/AppState.h"
 #include "platform/Pointer.h"
+#include "ui/Twips.h"
 
 #include <QDialog>
 
@@ -20,11 +21,15 @@ public:
     // Closes the window with its answer.
     void Finish(int result = 0);
 
+    // The window's size at a scale of the design (factor 1 when made).
+    void ScaleTo(const PixelScale& scale);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override {}
 
 private:
+    core::TwipsSize designedSize_;
     bool finishing_ = false;
 };
 
@@ -34,5 +39,9 @@ private:
 // a zero-time timer.
 int ShowModal(QDialog& window, core::AppState& state, core::WindowId id,
               platform::PointerShape pointer = platform::PointerShape::Default);
+// The same at a place given in logical pixels (of the parent, for a window
+// inside another).
+int ShowModalAt(QDialog& window, core::AppState& state, QPoint place,
+                platform::PointerShape pointer = platform::PointerShape::Default);
 
 } // namespace ui

@@ -90,6 +90,12 @@ void ImageBox::SetFill(bool fill) {
     Recompose();
 }
 
+void ImageBox::SetScale(double scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    Recompose();
+}
+
 void ImageBox::SetTiled(bool tiled) {
     if (tiled == tiled_) return;
     tiled_ = tiled;
@@ -129,7 +135,11 @@ QImage ImageBox::Compose() const {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(box, picture_);
     } else {
-        painter.drawImage(0, 0, picture_);
+        // At a scale, the picture's own size times the scale, rounded to
+        // pixels as the box is: a picture of the box's design size fills it.
+        const QSizeF own = QSizeF(picture_.size()) / picture_.devicePixelRatio() * scale_;
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(QRect(QPoint(0, 0), own.toSize()), picture_);
     }
     return frame;
 }

@@ -48,6 +48,9 @@ public:
     // the top-left, the rest of the box in the background colour.
     void SetFill(bool fill);
     bool Fill() const { return fill_; }
+    // Off, each pixel of a picture of the stored file's size is drawn at this
+    // many logical pixels (1 unless the box is part of a scaled window).
+    void SetScale(double scale);
     // On: the picture is repeated from the top-left corner over the box
     // (over the fill option).
     void SetTiled(bool tiled);
@@ -115,6 +118,7 @@ private:
     bool hasPicture_ = false; // false until the first change: the box is empty
     QImage frame_, fromFrame_, toFrame_;
     bool fill_ = false, tiled_ = false, changed_ = false;
+    double scale_ = 1;
     QString tag_;
     std::optional<QColor> border_;
     int effect_ = 0, param1_ = 5, param2_ = 5;

@@ -6,9 +6,25 @@
 
 namespace ui {
 
+namespace {
+// The pixels of the cell whose pictures the capacity counts.
+constexpr std::size_t kCapacityCellPixels = 60 * 90;
+} // namespace
+
 ThumbnailCache::ThumbnailCache(QSize cell, std::size_t capacity, Loader loader)
-    : cell_(cell), capacity_(std::max<std::size_t>(1, capacity)) {
+    : capacity_(std::max<std::size_t>(1, capacity)), fullCapacity_(capacity_) {
     SetLoader(std::move(loader));
+    SetCell(cell);
+}
+
+void ThumbnailCache::SetCell(QSize cell) {
+    if (cell == cell_) return;
+    cell_ = cell;
+    order_.clear();
+    index_.clear();
+    const std::size_t pixels = std::size_t(std::max(1, cell.width() * cell.height()));
+    capacity_ = std::clamp<std::size_t>(fullCapacity_ * kCapacityCellPixels / pixels, 1,
+                                        fullCapacity_);
 }
 
 void ThumbnailCache::SetLoader(Loader loader) {

@@ -5,8 +5,11 @@
 // The cache holds a fixed number of pictures and lets the least recently used
 // go first.
 //
-// Bound: 256 pictures of the pattern's 60 × 90 cell at 4 bytes a pixel are about 5.5 MB,
-// whatever the size of the files. An installation of up to 256 thumbnails is
+// Bound: 256 pictures of the pattern's 60 × 90 cell at 4 bytes a pixel are
+// about 5.5 MB, whatever the size of the files; a cell of the screen's pixels
+// at a larger scale takes the square of the scale times that (30 MB at 1920 x
+// 1080), so the capacity shrinks to keep the same bound of pixels. An
+// installation of up to 256 thumbnails is
 // decoded once for the whole run; a larger one reads a thumbnail again only
 // after 256 others were shown since, which costs one small file read, far
 // below the half second between generations.
@@ -30,6 +33,11 @@ public:
     // (an empty one too), or a test's that counts the reads.
     explicit ThumbnailCache(QSize cell, std::size_t capacity = kCapacity, Loader loader = {});
     void SetLoader(Loader loader);
+    // Another cell size: the pictures kept so far go, and the capacity
+    // becomes the number of such cells that the pixels of the capacity's
+    // 60 x 90 cells hold (at least one).
+    void SetCell(QSize cell);
+    QSize Cell() const { return cell_; }
 
     // The picture of a thumbnail file scaled to the cell, read on first use;
     // null when the file cannot be read. A failed file is not read again
@@ -48,7 +56,7 @@ private:
     using Entry = std::pair<std::string, QImage>;
 
     QSize cell_;
-    std::size_t capacity_;
+    std::size_t capacity_, fullCapacity_;
     Loader loader_;
     std::list<Entry> order_; // most recently used first
     std::unordered_map<std::string, std::list<Entry>::iterator> index_;

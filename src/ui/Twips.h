@@ -39,6 +39,38 @@ struct Place {
     QRect Pixels() const { return PixelRect(left, top, width, height); }
 };
 
+// The twips-to-pixels step at a factor: the saver's windows draw the design
+// at the size of the window they cover (factor s, see core::SaverScaleFactor),
+// the desktop windows at factor 1, as the free functions above do. A
+// rectangle is rounded at its edges, so that neighbours in twips stay
+// neighbours in pixels at any factor.
+class PixelScale {
+public:
+    explicit PixelScale(double factor = 1) : factor_(factor > 0 ? factor : 1) {}
+    double Factor() const { return factor_; }
+    bool operator==(const PixelScale&) const = default;
+
+    int Px(int twips) const { return int(std::lround(twips * factor_ / kTwipsPerPixel)); }
+    QPoint Point(core::TwipsPoint p) const { return {Px(p.left), Px(p.top)}; }
+    QSize Size(core::TwipsSize size) const { return {Px(size.width), Px(size.height)}; }
+    QRect Rect(int left, int top, int width, int height) const {
+        const int x = Px(left), y = Px(top);
+        return {x, y, Px(left + width) - x, Px(top + height) - y};
+    }
+    // The twips that a length of logical pixels covers at this factor.
+    int Twips(double pixels) const {
+        return int(std::lround(pixels * kTwipsPerPixel / factor_));
+    }
+    core::TwipsSize TwipsOf(QSize pixels) const {
+        return {Twips(pixels.width()), Twips(pixels.height())};
+    }
+    // A font size of the design at this factor.
+    double Points(double points) const { return points * factor_; }
+
+private:
+    double factor_;
+};
+
 // The primary screen's size in twips.
 core::TwipsSize ScreenSizeTwips();
 

@@ -37,6 +37,7 @@ wait_until() {
 # start_xvfb WIDTHxHEIGHT: a private X server on a free display.
 start_xvfb() {
     local size=${1:-1024x768}
+    rm -f "$work/display"
     Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     pids+=($!)
@@ -178,4 +179,27 @@ outside_black() {
     local x y
     read -r x y < <(host_inside "$1")
     (($(coloured_pixels "$work/screen.png" "$x,$y $((x + $2 - 1)),$((y + $3 - 1))") == 0))
+}
+
+# The saver draws the design (a 640 x 480 screen, lengths in twips of 1/15
+# pixel) at the factor that fits it into its area, unless tessera.ini says
+# classic. write_scale_setting VALUE: tessera.ini with [saver] scale=VALUE
+# ("" removes the file: the default, fit).
+write_scale_setting() {
+    if [[ -z $1 ]]; then
+        rm -f "$TESSERA_PROGDIR/tessera.ini"
+    else
+        printf '[saver]\nscale=%s\n' "$1" >"$TESSERA_PROGDIR/tessera.ini"
+    fi
+}
+# saver_scale W H: the factor for an area of W x H logical pixels.
+saver_scale() { awk -v w="$1" -v h="$2" 'BEGIN { s = w / 640; if (h / 480 < s) s = h / 480; print s }'; }
+# scaled TWIPS SCALE [RATIO]: the screen pixels of a length in twips, rounded
+# as the saver rounds, times the device pixel ratio.
+scaled() { awk -v t="$1" -v s="$2" -v r="${3:-1}" 'BEGIN { printf "%d", int(t * s / 15 + 0.5) * r }'; }
+# photo_size W H [RATIO]: "WxH" of the photo box on the screen in such an area.
+photo_size() {
+    local s
+    s=$(saver_scale "$1" "$2")
+    echo "$(scaled 4230 "$s" "${3:-1}")x$(scaled 6330 "$s" "${3:-1}")"
 }

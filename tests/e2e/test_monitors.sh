@@ -29,7 +29,7 @@ wait_until 30 desktop_up || fail "no window on the second screen"
 write_settings
 xdotool mousemove --screen 0 500 400
 start_tessera /s
-photo_centred() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 282x422+371+173 ]]; }
+photo_centred() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 451x675+286+46 ]]; }
 wait_until 60 photo_centred || fail "no centred photo on the primary monitor: $(photo_box "$work/first.png")"
 second_black() { shot 1 "$work/second.png" && (($(coloured_pixels "$work/second.png") == 0)); }
 wait_until 60 second_black || fail "the second monitor is not covered: $(coloured_pixels "$work/second.png") pixels show"
@@ -51,7 +51,7 @@ wait_until 30 desktop_up || fail "the second monitor's cover stayed after the en
 # monitor black too; movement there leaves the calendar up.
 write_settings DisplayMode=2
 start_tessera /s
-calendar_shown() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 639x479+* ]]; }
+calendar_shown() { shot 0 "$work/first.png" && [[ $(photo_box "$work/first.png") == 1022x766+* ]]; }
 wait_until 60 calendar_shown || fail "no calendar on the primary monitor: $(photo_box "$work/first.png")"
 wait_until 60 second_black || fail "the second monitor is not covered behind the calendar"
 xdotool mousemove --screen 1 200 200

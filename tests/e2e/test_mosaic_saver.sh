@@ -26,14 +26,15 @@ run_saver() {
     wait_until 60 thumbnails_shown || fail "no thumbnails appeared"
 }
 
-# Tiles: the window (640 x 479, centred) is tiled all over, its cells change.
+# Tiles: the window (640 x 479 at 1.6 times, as wide as the screen, centred)
+# is tiled all over, its cells change.
 # 10 s per photo, no sounds, no effects, thumbnails, tile 4
 write_settings PhotoSeconds=10 DisplayMode=3 BackgroundsOn=1
-# The pointer left of the first column of cells, over the tile layer only.
-run_saver 200 300
+# The pointer left of the first column of cells (32 pixels in), over the tile layer only.
+run_saver 10 300
 first_ms=$(now_ms)
 wait_until 30 cells_changed || fail "the cells did not change"
-[[ $(photo_box "$work/later.png") == 640x479+192+145 ]] ||
+[[ $(photo_box "$work/later.png") == 1024x766+0+1 ]] ||
     fail "the tiled window is not where it belongs: $(photo_box "$work/later.png")"
 
 # Mouse over the tile layer: the first movement records the position, a

@@ -8,7 +8,7 @@ make_install 4
 # 10 s per photo, no sounds, no effects, centred, backgrounds off
 write_settings PhotoSeconds=10
 
-photo_shown() { screenshot "$work/shot.png" && [[ $(photo_box "$work/shot.png") == 282x422* ]]; }
+photo_shown() { screenshot "$work/shot.png" && [[ $(photo_box "$work/shot.png") == 451x675+* ]]; }
 
 run_saver() {
     xdotool mousemove 500 400
@@ -19,7 +19,7 @@ run_saver() {
 
 # Keys that produce no character do not end the saver.
 run_saver
-[[ $(photo_box "$work/shot.png") == 282x422+371+173 ]] || fail "photo not centred: $(photo_box "$work/shot.png")"
+[[ $(photo_box "$work/shot.png") == 451x675+286+46 ]] || fail "photo not centred: $(photo_box "$work/shot.png")"
 for key in shift Left F1 ctrl Down; do
     xdotool key "$key"
 done

@@ -8,8 +8,9 @@ xdotool mousemove 500 400
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 
-# The centred photo covers 371,173 to 652,594; stars lie around it.
-stars() { screenshot "$work/s.png" && coloured_pixels "$work/s.png" "371,173 652,594"; }
+# The centred photo (fitted to the screen, 1.6 times the design) covers
+# 286,46 to 736,720; stars lie around it.
+stars() { screenshot "$work/s.png" && coloured_pixels "$work/s.png" "286,46 736,720"; }
 at_least() { (( $(stars) >= $1 )); }
 wait_until 60 at_least 20 || fail "no stars: $(stars)"
 earlier=$(stars)

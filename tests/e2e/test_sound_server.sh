@@ -26,11 +26,12 @@ grep -q '\[  SKIPPED \]' "$work/platform.out" &&
 sed -n 's/.*<property name="\([a-z_]*\)" value="\([^"]*\)".*/\1: \2/p' "$work/platform.xml"
 
 # The floating saver with camera clicks: PhotoSeconds 1, CameraClicks 1, no
-# transitions, FloatSpeed 15 twips (one pixel a move), over black. Moving
-# right from the left edge, the photo's left edge counts the moves until it
-# reaches the right edge after 742 moves.
+# transitions, FloatSpeed 15 twips (one pixel a move at the classic size),
+# over black. Moving right from the left edge, the photo's left edge counts
+# the moves until it reaches the right edge after 742 moves.
 start_xvfb 1024x768
 make_install 4
+write_scale_setting classic
 write_settings PhotoSeconds=1 CameraClicks=1 DisplayMode=1 FloatSpeed=15
 record_monitor "$work/clicks.raw"
 xdotool mousemove 500 400

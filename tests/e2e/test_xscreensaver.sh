@@ -43,7 +43,7 @@ wait_until 60 daemon_up || fail "the daemon does not answer: $(tail -5 "$work/xs
 
 # The saver processes of the daemon, not the preview's (--window-id).
 daemon_savers() { pgrep -u "$user_id" -fx "$TESSERA_BIN /s" || true; }
-photo_shown() { screenshot "$work/active.png" && [[ $(photo_box "$work/active.png") == 282x422+371+173 ]]; }
+photo_shown() { screenshot "$work/active.png" && [[ $(photo_box "$work/active.png") == 451x675+286+46 ]]; }
 
 # activate_and_end WHEN: the photo, centred on the screen inside XScreenSaver's
 # window, and the saver's end with -deactivate.

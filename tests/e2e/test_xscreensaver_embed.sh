@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Inside another program's window, as XScreenSaver runs a saver: with
 # XSCREENSAVER_WINDOW (decimal or 0x hexadecimal) the saver draws in that
-# window at its size and follows its size; a host smaller than 640 x 480 (the
-# settings' preview) shows the whole display scaled down; a value that names
+# window at its size and follows its size, drawing the design fitted to it,
+# up or down: a host smaller than 640 x 480 (the settings' preview) shows the
+# whole display smaller; a value that names
 # no window ends with status 1 and one line on stderr; SIGTERM ends it at once
 # with status 0; a start-up problem is told on stderr. The host is an xmessage window, which leaves its children's
 # mapping and sizes to them as XScreenSaver's window does.
@@ -23,7 +24,8 @@ done
 
 open_host_window
 read -r hx hy < <(host_inside "$host")
-photo_at() { host_shot "$host" "$1" "$2" && [[ $(photo_box "$work/host.png") == "282x422+$3+$4" ]]; }
+# photo_at W H X Y: the photo box of the host's size (photo_size) at X, Y of the host.
+photo_at() { host_shot "$host" "$1" "$2" && [[ $(photo_box "$work/host.png") == "$(photo_size "$1" "$2")+$3+$4" ]]; }
 
 # Centred, backgrounds off, decimal id: the photo in the middle of the host,
 # nothing of the saver outside it.
@@ -31,9 +33,10 @@ write_settings
 XSCREENSAVER_WINDOW=$((host)) start_tessera /s
 wait_until 60 photo_at 640 480 179 29 || fail "no centred photo in the host: $(photo_box "$work/host.png")"
 outside_black "$host" 640 480 || fail "the saver drew outside the host window"
-# The host grows: the saver follows and centres the photo again.
+# The host grows: the saver follows, at the new size's scale (1.25: a photo
+# of 353 x 528), and centres the photo again.
 xdotool windowsize "$host" 800 600
-wait_until 60 photo_at 800 600 259 89 || fail "the photo did not follow the host: $(photo_box "$work/host.png")"
+wait_until 60 photo_at 800 600 224 36 || fail "the photo did not follow the host: $(photo_box "$work/host.png")"
 # SIGTERM, as XScreenSaver sends it, ends the saver at once and cleanly.
 stop_program "$tessera_pid"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "SIGTERM: not a clean end"
@@ -41,7 +44,7 @@ stop_program "$tessera_pid"
 # The same exit rule as on the screen where input reaches the window: the
 # first movement only records the position, the next one ends the saver.
 XSCREENSAVER_WINDOW=$host start_tessera /s
-wait_until 60 photo_at 800 600 259 89 || fail "no photo for the input test"
+wait_until 60 photo_at 800 600 224 36 || fail "no photo for the input test"
 # One pixel further at each poll: the X server or Qt may merge two quick
 # movements into one report, which would only record the position.
 step=0
@@ -54,7 +57,7 @@ wait_until 30 moved_and_ended || fail "mouse movement in the host did not end th
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "movement: not a clean end"
 
 # The preview's size, hexadecimal id: the calendar (639 x 479) shows whole,
-# scaled down by 2.4 to about 266 x 200, centred.
+# at 200 / 480 of its size, 266 x 200, centred.
 xdotool windowsize "$host" 300 200
 write_settings DisplayMode=2
 XSCREENSAVER_WINDOW=$(printf '0x%x' "$host") start_tessera /s

@@ -92,47 +92,70 @@ protected:
     int checks = 0;
 };
 
-TEST_F(CalendarTest, LayoutOfTheWindow) {
-    CalendarWindow& w = Window({2, 2024});
-    EXPECT_EQ(w.size(), QSize(639, 479));
-    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
-    const TwipsPlace places[] = {
-        {w.IMGCalGirl, &w, {240, 180, 4230, 6330}},
-        {w.FldDate, &w, {4680, 840, 4635, 435}},
-        {w.fldHeader[0], &w, {4680, 1260, 675, 435}},
-        {w.fldHeader[6], &w, {8640, 1260, 675, 435}},
-        {w.fldCalDay[0], &w, {4680, 1680, 675, 615}},
-        {w.fldCalDay[9], &w, {6000, 2280, 675, 615}},
-        {w.fldCalDay[41], &w, {8640, 4680, 675, 615}},
-        {w.btnSearch, &w, {8340, 6000, 1095, 435}},
-        {w.btnPrev, &w, {4620, 6600, 1755, 435}},
-        {w.btnNext, &w, {6480, 6600, 1755, 435}},
-        {w.btnDone, &w, {8340, 6600, 1095, 435}},
-        {w.focObject, &w, {11640, 1500, 915, 495}},
+TEST_F(CalendarTest, LayoutOfTheWindowAtTheScaleOfItsArea) {
+    // From the editor the window keeps the design's size; in the saver it
+    // takes the scale of the screen (800 x 800 here: 1.25), unless the
+    // setting keeps the classic size.
+    const struct {
+        const char* name;
+        std::int16_t configMode;
+        core::SaverScale setting;
+        double scale;
+    } cases[] = {
+        {"from the editor", 1, core::SaverScale::Fit, 1},
+        {"in the saver", 0, core::SaverScale::Fit, 1.25},
+        {"in the saver, classic", 0, core::SaverScale::Classic, 1},
     };
-    ExpectPlaces(places);
-    const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    for (int i = 0; i < 7; ++i) EXPECT_EQ(w.fldHeader[i]->text(), weekdays[i]);
-    EXPECT_EQ(w.btnSearch->Caption(), "Search");
-    EXPECT_EQ(w.btnPrev->Caption(), "Prev Month");
-    EXPECT_EQ(w.btnNext->Caption(), "Next Month");
-    EXPECT_EQ(w.btnDone->Caption(), "Return");
-    EXPECT_EQ(w.FldDate->font().pointSizeF(), 15);
-    EXPECT_TRUE(w.FldDate->font().bold());
-    EXPECT_EQ(w.fldCalDay[3]->font().pointSizeF(), 24);
-    EXPECT_EQ(w.btnNext->font().pointSizeF(), 15);
-    EXPECT_EQ(TextColour(*w.fldHeader[2]), ui::kBlueText);
-    EXPECT_EQ(w.btnNext->TextColour(), ui::kBlueText);
-    // The focus holder lies outside the window.
-    EXPECT_FALSE(w.rect().intersects(w.focObject->geometry()));
-    EXPECT_EQ(w.focusWidget(), w.focObject);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.ConfigMode = c.configMode;
+        session.saverScale = c.setting;
+        delete window;
+        CalendarWindow& w = Window({2, 2024});
+        EXPECT_EQ(w.Scale().Factor(), c.scale);
+        EXPECT_EQ(w.size(), QSize(int(std::lround(639 * c.scale)), int(std::lround(479 * c.scale))));
+        EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+        const TwipsPlace places[] = {
+            {w.IMGCalGirl, &w, {240, 180, 4230, 6330}},
+            {w.FldDate, &w, {4680, 840, 4635, 435}},
+            {w.fldHeader[0], &w, {4680, 1260, 675, 435}},
+            {w.fldHeader[6], &w, {8640, 1260, 675, 435}},
+            {w.fldCalDay[0], &w, {4680, 1680, 675, 615}},
+            {w.fldCalDay[9], &w, {6000, 2280, 675, 615}},
+            {w.fldCalDay[41], &w, {8640, 4680, 675, 615}},
+            {w.btnSearch, &w, {8340, 6000, 1095, 435}},
+            {w.btnPrev, &w, {4620, 6600, 1755, 435}},
+            {w.btnNext, &w, {6480, 6600, 1755, 435}},
+            {w.btnDone, &w, {8340, 6600, 1095, 435}},
+            {w.focObject, &w, {11640, 1500, 915, 495}},
+        };
+        ExpectPlaces(places, c.scale);
+        const char* weekdays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(w.fldHeader[i]->text(), weekdays[i]);
+        EXPECT_EQ(w.btnSearch->Caption(), "Search");
+        EXPECT_EQ(w.btnPrev->Caption(), "Prev Month");
+        EXPECT_EQ(w.btnNext->Caption(), "Next Month");
+        EXPECT_EQ(w.btnDone->Caption(), "Return");
+        EXPECT_EQ(w.FldDate->font().pointSizeF(), 15 * c.scale);
+        EXPECT_TRUE(w.FldDate->font().bold());
+        EXPECT_EQ(w.fldCalDay[3]->font().pointSizeF(), 24 * c.scale);
+        EXPECT_EQ(w.btnNext->font().pointSizeF(), 15 * c.scale);
+        EXPECT_EQ(TextColour(*w.fldHeader[2]), ui::kBlueText);
+        EXPECT_EQ(w.btnNext->TextColour(), ui::kBlueText);
+        // The focus holder lies outside the window.
+        EXPECT_FALSE(w.rect().intersects(w.focObject->geometry()));
+        EXPECT_EQ(w.focusWidget(), w.focObject);
+        // The photo is composed at the box's size: a transition runs at it too.
+        w.IMGCalGirl->FinishEffect();
+        EXPECT_EQ(w.IMGCalGirl->Frame().size(), w.IMGCalGirl->size());
 
-    // Black face, black label backgrounds, a thin border of the window's own.
-    const QImage shot = w.grab().toImage();
-    EXPECT_EQ(shot.pixelColor(400, 20), QColor(Qt::black));
-    EXPECT_EQ(shot.pixelColor(w.fldCalDay[0]->geometry().center()), QColor(Qt::black));
-    EXPECT_EQ(shot.pixelColor(0, 0), ui::kFace);
-    EXPECT_EQ(shot.pixelColor(638, 478), ui::kFace);
+        // Black face, black label backgrounds, a thin border of the window's own.
+        const QImage shot = w.grab().toImage();
+        EXPECT_EQ(shot.pixelColor(400, 20), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(w.fldCalDay[0]->geometry().center()), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(0, 0), ui::kFace);
+        EXPECT_EQ(shot.pixelColor(w.width() - 1, w.height() - 1), ui::kFace);
+    }
 }
 
 TEST_F(CalendarTest, FromTheSaverTheCurrentMonthWithTheEntrysPhoto) {
@@ -151,7 +174,11 @@ TEST_F(CalendarTest, FromTheSaverTheCurrentMonthWithTheEntrysPhoto) {
         EXPECT_EQ(RedCells(w), std::vector<int>{13});
         EXPECT_TRUE(w.fldCalDay[32]->isVisible());
         EXPECT_FALSE(w.fldCalDay[33]->isVisible());
-        EXPECT_EQ(w.pos(), ui::PixelPoint({2400, 1500}));
+        // In the middle of the screen (800 x 800) at its scale, not at the
+        // desktop's centred place.
+        EXPECT_EQ(w.size(), QSize(799, 599));
+        EXPECT_NEAR(w.geometry().center().x(), 400, 1);
+        EXPECT_NEAR(w.geometry().center().y(), 400, 1);
         EXPECT_EQ(session.pointer.shape, platform::PointerShape::Default);
         EXPECT_FALSE(session.pointer.hidden);
     });

@@ -89,24 +89,39 @@ int LiveCount(const core::LifeCells& cells) {
     return n;
 }
 
-TEST_F(MosaicTest, Layout) {
-    saver::MosaicWindow window(session);
-    EXPECT_EQ(window.size(), QSize(640, 479));
-    EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
-    const TwipsPlace places[] = {
-        {window.Cell[0], &window, {300, 240, 900, 1350}},
-        {window.Cell[9], &window, {8400, 240, 900, 1350}},
-        {window.Cell[10], &window, {300, 1560, 900, 1350}},
-        {window.Cell[49], &window, {8400, 5520, 900, 1350}},
-    };
-    ExpectPlaces(places);
-    for (ui::ImageBox* cell : window.Cell) {
-        EXPECT_EQ(cell->Effect(), 28);
-        EXPECT_TRUE(cell->Fill());
+TEST_F(MosaicTest, LayoutAtTheScaleOfTheScreen) {
+    // The screen is 800 x 800: the window fits it at 1.25, or keeps the
+    // design's size with the classic setting.
+    const struct {
+        core::SaverScale setting;
+        double scale;
+    } scales[] = {{core::SaverScale::Fit, 1.25}, {core::SaverScale::Classic, 1}};
+    for (const auto& s : scales) {
+        SCOPED_TRACE(s.scale);
+        session.saverScale = s.setting;
+        saver::MosaicWindow window(session);
+        EXPECT_EQ(window.Scale().Factor(), s.scale);
+        EXPECT_EQ(window.size(), QSize(int(std::lround(640 * s.scale)), int(std::lround(479 * s.scale))));
+        EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
+        const TwipsPlace places[] = {
+            {window.Cell[0], &window, {300, 240, 900, 1350}},
+            {window.Cell[9], &window, {8400, 240, 900, 1350}},
+            {window.Cell[10], &window, {300, 1560, 900, 1350}},
+            {window.Cell[49], &window, {8400, 5520, 900, 1350}},
+        };
+        ExpectPlaces(places, s.scale);
+        // Cells side by side stay side by side at any scale.
+        EXPECT_EQ(window.Cell[1]->x(), window.Cell[0]->geometry().right() + 1);
+        // The thumbnails are kept at the cell's pixels.
+        EXPECT_EQ(window.Thumbnails().Cell(), window.Cell[0]->size());
+        for (ui::ImageBox* cell : window.Cell) {
+            EXPECT_EQ(cell->Effect(), 28);
+            EXPECT_TRUE(cell->Fill());
+        }
+        EXPECT_EQ(window.timerGeneration->interval(), 500);
+        EXPECT_FALSE(window.timerGeneration->isActive());
+        EXPECT_EQ(window.States(), core::LifeCells{});
     }
-    EXPECT_EQ(window.timerGeneration->interval(), 500);
-    EXPECT_FALSE(window.timerGeneration->isActive());
-    EXPECT_EQ(window.States(), core::LifeCells{});
 }
 
 TEST_F(MosaicTest, SowingFillsAboutHalfTheCellsWithThumbnailsOfTheList) {
@@ -372,7 +387,10 @@ TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
         ASSERT_NE(window, nullptr);
         EXPECT_NE(qobject_cast<saver::Backdrop*>(window->parentWidget()), nullptr);
         EXPECT_TRUE(window->parentWidget()->isVisible());
-        EXPECT_EQ(window->pos(), QPoint(100, 60));
+        // In the middle of the screen (800 x 800) at its scale.
+        EXPECT_EQ(window->size(), QSize(800, 599));
+        EXPECT_NEAR(window->geometry().center().x(), 400, 1);
+        EXPECT_NEAR(window->geometry().center().y(), 400, 1);
         EXPECT_TRUE(window->timerGeneration->isActive());
         EXPECT_GT(LiveCount(window->States()), 0);
         EXPECT_EQ(window->BackgroundColour(), QColor(0, 0, 192));

@@ -47,7 +47,10 @@ protected:
     }
 
     static QRgb PhotoColour(int i) { return QColor::fromHsv(i * 100, 255, 255).rgb(); }
-    QRgb PhotoPixel() const { return window->IMGPhoto->Frame().pixel(140, 200); }
+    QRgb PhotoPixel() const {
+        const QImage frame = window->IMGPhoto->Frame();
+        return frame.pixel(frame.width() / 2, frame.height() / 2);
+    }
     // What the saver window itself shows on the screen, once painted: its
     // surface and the tile layer (the photo box is a window of its own).
     QImage Shown() const {
@@ -202,26 +205,42 @@ TEST_F(SaverTest, BackgroundSetUp) {
 }
 
 TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
-    session.settings.DisplayMode = core::Floating;
-    session.settings.FloatSpeed = 30;
-    ASSERT_NE(Start(), nullptr);
-    EXPECT_TRUE(window->timerMover->IsActive());
-    EXPECT_EQ(window->IMGPhoto->pos(), QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-    for (int i = 0; i < 30; ++i) window->MovementTick();
-    EXPECT_EQ(window->IMGPhoto->pos(), QPoint(60, 60));
-    // The tiles where the photo was now show the photo's earlier image, also
-    // after a part of the layer is painted again.
-    window->fxTile->update(0, 0, 20, 20);
-    QImage shown = Shown();
-    EXPECT_EQ(shown.pixel(5, 5), PhotoColour(1));
-    EXPECT_EQ(shown.pixel(59, 300), PhotoColour(1));
-    EXPECT_EQ(shown.pixelColor(window->width() - 5, 5), QColor(10, 200, 30));
-    // Under the photo the layer still has its tiles.
-    EXPECT_EQ(shown.pixelColor(100, 100), QColor(10, 200, 30));
-    // Painted whole (as when shown again), the layer lays its tiles afresh.
-    window->fxTile->repaint();
-    EXPECT_EQ(Shown().pixelColor(5, 5), QColor(10, 200, 30));
+    // On the 800 x 800 screen the saver fits it at 1.25, or keeps the
+    // classic size; the photo moves through the same twips either way.
+    const struct {
+        core::SaverScale setting;
+        double scale;
+    } scales[] = {{core::SaverScale::Fit, 1.25}, {core::SaverScale::Classic, 1}};
+    for (const auto& s : scales) {
+        SCOPED_TRACE(s.scale);
+        const ui::PixelScale scale(s.scale);
+        session.saverScale = s.setting;
+        session.settings.DisplayMode = core::Floating;
+        session.settings.FloatSpeed = 30;
+        session.settings.BackgroundsOn = 1;
+        session.settings.BackgroundKind = 0;
+        delete window;
+        ASSERT_NE(Start(), nullptr);
+        EXPECT_TRUE(window->timerMover->IsActive());
+        EXPECT_EQ(window->IMGPhoto->pos(), QPoint(0, 0));
+        EXPECT_EQ(window->IMGPhoto->size(), scale.Size(core::kPhotoBoxSize));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        for (int i = 0; i < 30; ++i) window->MovementTick();
+        const int moved = scale.Px(30 * 30); // twips
+        EXPECT_EQ(window->IMGPhoto->pos(), QPoint(moved, moved));
+        // The tiles where the photo was now show the photo's earlier image, also
+        // after a part of the layer is painted again.
+        window->fxTile->update(0, 0, 20, 20);
+        QImage shown = Shown();
+        EXPECT_EQ(shown.pixel(5, 5), PhotoColour(1));
+        EXPECT_EQ(shown.pixel(moved - 1, 300), PhotoColour(1));
+        EXPECT_EQ(shown.pixelColor(window->width() - 5, 5), QColor(10, 200, 30));
+        // Under the photo the layer still has its tiles.
+        EXPECT_EQ(shown.pixelColor(moved + 40, moved + 40), QColor(10, 200, 30));
+        // Painted whole (as when shown again), the layer lays its tiles afresh.
+        window->fxTile->repaint();
+        EXPECT_EQ(Shown().pixelColor(5, 5), QColor(10, 200, 30));
+    }
 
     delete window;
     session.settings.BackgroundsOn = 0;
@@ -461,95 +480,97 @@ protected:
             if (auto* t = qobject_cast<T*>(w)) found.push_back(t);
         return found;
     }
-    // The view that shows a window scaled down in a small host.
-    QWidget* View() const {
-        for (QWidget* w : QApplication::allWidgets())
-            if (w->isWindow() && w->windowHandle() && w->windowHandle()->parent() == host.get())
-                return w;
-        return nullptr;
+    // The photo box at the scale of an area: its size, and its middle in
+    // the middle of the window (within a pixel of rounding).
+    void ExpectCentredBoxAtScale(QSize area) const {
+        const double scale = std::min(area.width() / 640.0, area.height() / 480.0);
+        const QRect box = window->IMGPhoto->geometry();
+        EXPECT_NEAR(box.width(), 282 * scale, 0.5);
+        EXPECT_NEAR(box.height(), 422 * scale, 0.5);
+        EXPECT_NEAR(box.center().x(), (area.width() - 1) / 2.0, 1);
+        EXPECT_NEAR(box.center().y(), (area.height() - 1) / 2.0, 1);
     }
     std::unique_ptr<QWindow> host; // made once the application is there
 };
 
-TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAndFollowsItsSize) {
+TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAtItsScaleAndFollowsItsSize) {
     session.settings.DisplayMode = core::Centered;
     session.settings.BackgroundsOn = 1;
     session.settings.TileNumber = 4;
+    // A large host, a smaller one, and the small preview of XScreenSaver's
+    // settings: one rule for all, the design fitted to the host.
     ASSERT_NE(StartIn({800, 600}), nullptr);
     ASSERT_NE(window->windowHandle(), nullptr);
     EXPECT_EQ(window->windowHandle()->parent(), host.get());
-    EXPECT_FALSE(window->testAttribute(Qt::WA_DontShowOnScreen));
     EXPECT_EQ(window->geometry(), QRect(0, 0, 800, 600));
-    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((800 - 282) / 2, (600 - 422) / 2));
+    ExpectCentredBoxAtScale({800, 600});
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
     // The photo box is a window of its own inside the saver's.
     ASSERT_TRUE(window->IMGPhoto->isWindow());
     EXPECT_EQ(window->IMGPhoto->windowHandle()->parent(), window->windowHandle());
 
-    saver::ResizeHostWindow(session, {1000, 700});
-    EXPECT_EQ(window->size(), QSize(1000, 700));
-    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((1000 - 282) / 2, (700 - 422) / 2));
-    EXPECT_EQ(window->fxTile->geometry(), window->rect());
-    const QImage shown = Shown();
-    EXPECT_EQ(shown.size(), QSize(1000, 700));
-    EXPECT_EQ(shown.pixelColor(995, 5), QColor(10, 200, 30));
+    for (const QSize size : {QSize(1000, 700), QSize(300, 200)}) {
+        SCOPED_TRACE(size.width());
+        saver::ResizeHostWindow(session, size);
+        EXPECT_EQ(window->size(), size);
+        ExpectCentredBoxAtScale(size);
+        EXPECT_EQ(window->fxTile->geometry(), window->rect());
+        const QImage shown = Shown();
+        EXPECT_EQ(shown.size(), size);
+        EXPECT_EQ(shown.pixelColor(size.width() - 5, 5), QColor(10, 200, 30));
+        EXPECT_EQ(PhotoPixel(), PhotoColour(1));
+    }
 }
 
-TEST_F(HostedSaverTest, ASmallHostShowsAScaledDownPictureOfTheSaver) {
+TEST_F(HostedSaverTest, InASmallHostTheSaverIsItselfAtItsScale) {
     session.settings.DisplayMode = core::Centered;
     ASSERT_NE(StartIn({300, 200}), nullptr);
-    // The window lays out at 720 x 480 (the host's shape, holding 640 x 480)
-    // off the screen; a view in the host shows it at 300 x 200.
-    EXPECT_TRUE(window->testAttribute(Qt::WA_DontShowOnScreen));
-    EXPECT_EQ(window->size(), QSize(720, 480));
-    EXPECT_EQ(window->IMGPhoto->pos(), QPoint((720 - 282) / 2, (480 - 422) / 2));
-    QWidget* view = View();
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->size(), QSize(300, 200));
-    // Drawn into the view, the photo box is part of the saver window.
-    EXPECT_FALSE(window->IMGPhoto->isWindow());
-    const QImage shown = view->grab().toImage();
-    EXPECT_EQ(shown.pixel(150, 100), PhotoColour(1)); // the photo in the middle
-    const QRgb tiles = qRgb(10, 200, 30);
-    EXPECT_EQ(shown.pixel(20, 100), tiles);  // the tiles beside it
-    EXPECT_EQ(shown.pixel(150, 195), tiles); // and below it (422 / 2.4 high)
+    EXPECT_EQ(window->size(), QSize(300, 200));
+    ExpectCentredBoxAtScale({300, 200});
+    // The photo box shows the photo, beside it the tiles.
+    EXPECT_EQ(window->IMGPhoto->Frame().size(), window->IMGPhoto->size());
+    EXPECT_EQ(PhotoPixel(), PhotoColour(1));
+    EXPECT_EQ(Shown().pixelColor(20, 100), QColor(10, 200, 30));
 
-    // Input on the view reaches the saver: a still pointer leaves it, a
-    // click, a letter and movement end it.
-    QTest::mouseMove(view, {40, 40});
-    QTest::mouseMove(view, {40, 40});
+    // Input on the window: a still pointer leaves it, a click, a letter and
+    // movement end it.
+    QTest::mouseMove(window, {40, 40});
+    QTest::mouseMove(window, {40, 40});
     EXPECT_EQ(ends.size(), 0u);
-    QTest::mouseClick(view, Qt::LeftButton, {}, {150, 100});
+    QTest::mouseClick(window, Qt::LeftButton, {}, {20, 100});
     EXPECT_EQ(ends.size(), 1u);
     delete window;
     window = nullptr;
     ends.clear();
     ASSERT_NE(StartIn({300, 200}), nullptr);
-    QTest::keyClick(View(), Qt::Key_A);
+    QTest::keyClick(window, Qt::Key_A);
     EXPECT_EQ(ends.size(), 1u);
-
-    saver::ResizeHostWindow(session, {600, 500});
-    EXPECT_EQ(window->size(), QSize(640, 534));
-    EXPECT_EQ(View()->size(), QSize(600, 500));
 }
 
-TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropInTheHost) {
+TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropAtTheHostsScale) {
     const struct {
         std::int16_t mode;
-        QSize host;
-        bool scaled;
+        QSize host, designed;
     } cases[] = {
-        {core::Calendar, {1024, 768}, false},
-        {core::Calendar, {300, 200}, true},
-        {core::Thumbnails, {1024, 768}, false},
-        {core::Thumbnails, {300, 200}, true},
+        {core::Calendar, {1024, 768}, {639, 479}},
+        {core::Calendar, {300, 200}, {639, 479}},
+        {core::Thumbnails, {1024, 768}, {640, 479}},
+        {core::Thumbnails, {300, 200}, {640, 479}},
     };
+    // Centred in the host at the host's scale, also once the host changes size.
+    const auto expectFitted = [](const QRect& placed, QSize host, QSize designed) {
+        const double scale = std::min(host.width() / 640.0, host.height() / 480.0);
+        EXPECT_NEAR(placed.width(), designed.width() * scale, 0.5);
+        EXPECT_NEAR(placed.height(), designed.height() * scale, 0.5);
+        EXPECT_NEAR(placed.center().x(), (host.width() - 1) / 2.0, 1);
+        EXPECT_NEAR(placed.center().y(), (host.height() - 1) / 2.0, 1);
+    };
+    const QSize resized(900, 500);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " in " << c.host.width());
         session.settings.DisplayMode = c.mode;
-        QRect placed;
-        bool overBackdrop = false, window = true, backdropScaled = false;
-        QImage shown;
+        QRect placed, placedAfterResize;
+        bool overBackdrop = false, window = true;
         QTimer::singleShot(0, [&] {
             ui::FixedDialog* front = nullptr;
             for (auto* w : All<saver::CalendarWindow>()) front = w;
@@ -559,22 +580,15 @@ TEST_F(HostedSaverTest, TheCalendarAndTheMosaicShowInsideTheBackdropInTheHost) {
             QWidget* parent = front->parentWidget();
             overBackdrop = qobject_cast<saver::Backdrop*>(parent) != nullptr;
             window = front->isWindow();
-            backdropScaled = parent && parent->testAttribute(Qt::WA_DontShowOnScreen);
-            if (QWidget* view = View(); view && c.scaled) shown = view->grab().toImage();
+            saver::ResizeHostWindow(session, resized);
+            placedAfterResize = front->geometry();
             front->Finish(0);
         });
         EXPECT_EQ(StartIn(c.host), nullptr);
         EXPECT_TRUE(overBackdrop);
         EXPECT_FALSE(window);
-        EXPECT_EQ(backdropScaled, c.scaled);
-        // Centred in the area: 1024 x 768, or 720 x 480 for the small host.
-        const QSize area = c.scaled ? QSize(720, 480) : c.host;
-        EXPECT_NEAR(placed.center().x(), area.width() / 2, 2);
-        EXPECT_NEAR(placed.center().y(), area.height() / 2, 2);
-        if (c.scaled) {
-            ASSERT_FALSE(shown.isNull());
-            EXPECT_EQ(shown.size(), c.host);
-        }
+        expectFitted(placed, c.host, c.designed);
+        expectFitted(placedAfterResize, resized, c.designed);
     }
 }
 
