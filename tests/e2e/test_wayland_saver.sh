@@ -64,8 +64,10 @@ wait_until 30 ended "$tessera_pid" || fail "the letter a did not end the saver"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly"
 wait_until 30 no_sway_window tessera || fail "the saver's windows stayed after its end: $(sway_windows)"
 
-# With no saver, the pointer shows: the check above can see one.
-run_as_user "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" sleep 300 to 700 500 sleep 3000 &
+# With no saver, the pointer shows: the check above can see one. It rests
+# beside the place of the photo (fitted to the output: 643 to 1278 across),
+# where the saver's own window takes the reports that follow.
+run_as_user "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 3000 &
 pointer_pid=$!
 pids+=($pointer_pid)
 pointer_drawn() { ! same_with_pointer; }
