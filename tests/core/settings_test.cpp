@@ -2,7 +2,9 @@
 #include "core/Settings.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace core;
 using coretest::TempFolder;
@@ -91,6 +93,24 @@ TEST(Settings, WriteThenRead) {
     ASSERT_TRUE(WriteSettings(t.Path(), s));
     EXPECT_EQ(ReadSettings(t.Path()), s);
     EXPECT_FALSE(t.Exists("MODEN1.DAT"));
+}
+
+// A MODEN1.DAT that is a link to a file kept elsewhere (a dotfiles folder):
+// the settings go into that file and the link stays; a killed write's
+// leftover beside it goes.
+TEST(Settings, ALinkedFileIsWrittenWhereTheLinkPoints) {
+    TempFolder t;
+    t.Write("dotfiles/tessera.dat", "");
+    t.MakeFolder("program");
+    ASSERT_EQ(::symlink("../dotfiles/tessera.dat", (t / "program/MODEN1.DAT").c_str()), 0);
+    t.Write("dotfiles/.tessera.dat.saving-k1LLed", "half");
+    SaverSettings s;
+    s.TileNumber = 17;
+    ASSERT_TRUE(WriteSettings(t / "program", s));
+    EXPECT_TRUE(std::filesystem::is_symlink(t / "program/MODEN1.DAT"));
+    EXPECT_EQ(t.Read("dotfiles/tessera.dat").size(), 20u);
+    EXPECT_EQ(ReadSettings(t / "program"), s);
+    EXPECT_FALSE(t.Exists("dotfiles/.tessera.dat.saving-k1LLed"));
 }
 
 TEST(Settings, FolderThatCannotBeWritten) {
