@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 using coretest::TempFolder;
@@ -110,6 +114,42 @@ TEST(WriteFileAtomic, RemovesWhatKilledWritesLeftAndNothingElse) {
     // Once its write has ended (or was killed), the lock is gone and so is the file.
     ASSERT_TRUE(core::WriteFileAtomic(t / "SAV.DAT", ToBytes("x")));
     EXPECT_FALSE(t.Exists(".SAV.DAT.saving-busy00"));
+}
+
+// Writes killed while they run, as a person ends a program they think hangs:
+// each leaves the old file or the new one whole, and the next write leaves no
+// trace of them.
+TEST(WriteFileAtomic, WritesKilledMidwayLeaveNothingAfterTheNextWrite) {
+    TempFolder t;
+    const core::Bytes big(8 << 20, 'x');
+    ASSERT_TRUE(core::WriteFileAtomic(t / "MODEN1.DAT", ToBytes("old")));
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        // The child's write is under way once a temporary file of its own is there.
+        const std::vector<std::string> before = Names(t.Path());
+        const auto writing = [&] {
+            for (const std::string& name : Names(t.Path()))
+                if (name != "MODEN1.DAT" &&
+                    std::find(before.begin(), before.end(), name) == before.end())
+                    return true;
+            return false;
+        };
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) core::WriteFileAtomic(t / "MODEN1.DAT", big);
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!writing() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        const std::size_t size = fs::file_size(t / "MODEN1.DAT");
+        EXPECT_TRUE(size == 3 || size == big.size()) << size;
+    }
+    ASSERT_TRUE(core::WriteFileAtomic(t / "MODEN1.DAT", ToBytes("new")));
+    EXPECT_EQ(Names(t.Path()), (std::vector<std::string>{"MODEN1.DAT"}));
+    EXPECT_EQ(t.Read("MODEN1.DAT"), "new");
 }
 
 TEST(WriteFileAtomic, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
