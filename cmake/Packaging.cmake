@@ -11,8 +11,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "tiles, a plain colour or a starfield, as a monthly wall calendar, or as a Game"
     "of Life mosaic of thumbnails. It runs as an XScreenSaver display mode"
     "(tessera /s) and has its own setup panel and photo arrangement editor"
-    "(tessera /c). tessera-install makes its installation folder of photos from a"
-    "folder of JPEG, PNG and BMP pictures, or from generated demo photos.")
+    "(tessera /c). tessera-install makes its installation folder of photos from the"
+    "user's picture folders, and keeps it in step with them, or from generated"
+    "demo photos.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -37,6 +37,8 @@ files=(
     "644 share/man/man1/tessera-install.1.gz"
     "644 share/man/man1/tessera.1.gz"
     "644 share/xscreensaver/config/tessera.xml"
+    "644 lib/systemd/user/tessera-update.service"
+    "644 lib/systemd/user/tessera-update.timer"
 )
 expected_list() { printf '%s\n' "${files[@]}" | sed "s|^\([0-9]*\) |\1 $1|" | sort; }
 
@@ -54,6 +56,23 @@ for program in bin/tessera bin/tessera-install $modules/libtessera_sound.so; do
         fail "$program carries a library search path"
     fi
 done
+
+# The daily update's units are valid, start the installer (by the name that
+# systemd looks up on its own search path), and are not enabled by anything
+# the package holds.
+units=$prefix/lib/systemd/user
+grep -qx "ExecStart=tessera-install --update" "$units/tessera-update.service" ||
+    fail "the update service does not run the installed installer: $(cat "$units/tessera-update.service")"
+# The installer of this prefix is not on systemd's search path: that one complaint is expected.
+if command -v systemd-analyze >/dev/null; then
+    mkdir -p "$work/runtime" && chmod 700 "$work/runtime"
+    XDG_RUNTIME_DIR=$work/runtime systemd-analyze verify --user --man=no \
+        "$units/tessera-update.timer" "$units/tessera-update.service" >"$work/units.log" 2>&1 || true
+    if grep -v 'Command tessera-install is not executable' "$work/units.log" | grep -q .; then
+        fail "systemd-analyze: $(cat "$work/units.log")"
+    fi
+fi
+[[ -z $(find "$prefix" -path '*.wants*') ]] || fail "the package enables a unit"
 
 # The desktop entry is valid and opens the setup panel.
 entry=$prefix/share/applications/tessera.desktop
