@@ -133,8 +133,9 @@ QImage DemoPhoto(int number, int scale) {
 StoredPhoto MakeDemoStoredPhoto(int number) {
     const QImage photo = DemoPhoto(number);
     const QImage large = DemoPhoto(number, kLargeFactor);
-    return {EncodeBmp24(photo), EncodeBmp24(FitToBox(photo, kThumbSize)),
-            EncodeJpeg(large), EncodeJpeg(FitToBox(large, kLargeThumbSize))};
+    // The thumbnail's large copy is smaller than the photo: made from it.
+    return {EncodeBmp24(photo), EncodeBmp24(FitToBox(photo, kThumbSize)), EncodeJpeg(large),
+            EncodeJpeg(FitToBox(photo, kLargeThumbSize))};
 }
 
 } // namespace install

@@ -237,7 +237,8 @@ std::optional<StoredPhoto> MakeStoredPhoto(const std::string& path, QString* err
     if (reduced) large = Decode(*bytes, path, kLargePhotoSize, error);
     const QImage& source = large ? *large : *picture;
     stored.largePhoto = EncodeJpeg(FitToBox(source, kLargePhotoSize));
-    stored.largeThumb = EncodeJpeg(FitToBox(source, kLargeThumbSize));
+    // The thumbnail's large copy is smaller than the box the small ones were decoded for.
+    stored.largeThumb = EncodeJpeg(FitToBox(*picture, kLargeThumbSize));
     return stored;
 }
 

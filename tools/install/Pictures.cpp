@@ -51,7 +51,6 @@ QByteArray EncodeJpeg(const QImage& picture) {
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kLargeQuality);
-    writer.setOptimizedWrite(true);
     if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
     return bytes;
 }

@@ -1,0 +1,161 @@
+// tessera-install: what one photo costs, the first import of demo photos with
+// every copy the installation keeps, and updates of an installation made from
+// a folder of pictures (nothing changed; some new among many). The threads are
+// those of the processors this process may use: run it under `taskset -c 0,1`
+// for two.
+//   build/bench/installer [photos]      (default 10000)
+#include "DemoPhotos.h"
+#include "Import.h"
+#include "Installer.h"
+#include "Pictures.h"
+
+#include <QBuffer>
+#include <QPainter>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sched.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// Milliseconds that one call of `step` takes, the middle of several.
+double PerCall(const std::function<void(int)>& step) {
+    std::vector<double> times;
+    for (int i = 1; i <= 15; ++i) {
+        const auto start = Clock::now();
+        step(i);
+        times.push_back(Seconds(start) * 1000);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+struct Run {
+    double wall, cpu;
+    int status;
+};
+
+Run Install(install::InstallerOptions options) {
+    std::ostringstream out, err;
+    const double cpu = CpuSeconds();
+    const auto start = Clock::now();
+    const int status = install::RunInstaller(options, out, err);
+    Run run{Seconds(start), CpuSeconds() - cpu, status};
+    if (status != 0) std::fprintf(stderr, "install failed: %s", err.str().c_str());
+    return run;
+}
+
+install::InstallerOptions FromFolder(const std::string& folder, const std::string& target) {
+    install::InstallerOptions options;
+    options.source = install::InstallerOptions::Source::Photos;
+    options.photoDirs = {folder};
+    options.target = target;
+    return options;
+}
+
+// Pictures 800 x 600 as a camera folder holds them (JPEG), made on every thread.
+void MakePictures(const std::string& folder, int from, int to) {
+    fs::create_directories(folder);
+    const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int n = from + t; n <= to; n += threads) {
+                QImage image = install::DemoPhoto(n).scaled(600, 800);
+                char name[32];
+                std::snprintf(name, sizeof name, "/IMG_%05d.jpg", n);
+                image.save(QString::fromStdString(folder + name), "JPEG", 90);
+            }
+        });
+    for (std::thread& worker : workers) worker.join();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    if (count < 100 || count > install::kMaxPhotos) {
+        std::fprintf(stderr, "usage: installer [photos, 100 to 32767]\n");
+        return 2;
+    }
+    install::EnsureGuiApplication();
+    const fs::path root = fs::temp_directory_path() / ("tessera-bench-install-" + std::to_string(::getpid()));
+    fs::create_directories(root);
+    setenv("TESSERA_WINDIR", (root / "windows").c_str(), 1);
+    cpu_set_t set;
+    sched_getaffinity(0, sizeof set, &set);
+    std::printf("threads: %d (the processors this process may use)\n\n", CPU_COUNT(&set));
+
+    std::printf("one demo photo, on one thread (ms, middle of 15):\n");
+    QImage photo, large;
+    std::printf("  draw 282 x 422          %7.2f\n", PerCall([&](int n) { photo = install::DemoPhoto(n); }));
+    std::printf("  draw 1128 x 1688        %7.2f\n",
+                PerCall([&](int n) { large = install::DemoPhoto(n, install::kLargeFactor); }));
+    std::printf("  photo and thumb .bmp    %7.2f\n", PerCall([&](int) {
+                    install::EncodeBmp24(photo);
+                    install::EncodeBmp24(install::FitToBox(photo, install::kThumbSize));
+                }));
+    std::printf("  large photo .jpg        %7.2f\n", PerCall([&](int) { install::EncodeJpeg(large); }));
+    std::printf("  large thumb .jpg        %7.2f\n", PerCall([&](int) {
+                    install::EncodeJpeg(install::FitToBox(photo, install::kLargeThumbSize));
+                }));
+    std::printf("  all four files          %7.2f\n\n",
+                PerCall([&](int n) { install::MakeDemoStoredPhoto(n); }));
+
+    install::InstallerOptions demo;
+    demo.demoCount = count;
+    demo.target = (root / "demo").string();
+    const Run first = Install(demo);
+    std::printf("first import of %d demo photos with their copies: %.1f s (%.0f s of processor time)\n",
+                count, first.wall, first.cpu);
+    fs::remove_all(root / "demo");
+
+    const std::string folder = (root / "pictures").string();
+    const auto made = Clock::now();
+    MakePictures(folder, 1, count);
+    std::printf("\na folder of %d JPEG pictures, 800 x 600 (made in %.1f s)\n", count, Seconds(made));
+    const std::string target = (root / "inst").string();
+    const Run fromFolder = Install(FromFolder(folder, target));
+    std::printf("  first import                        %7.2f s\n", fromFolder.wall);
+    const Run unchanged = Install(FromFolder(folder, target));
+    std::printf("  update, nothing changed             %7.2f s\n", unchanged.wall);
+    install::InstallerOptions update;
+    update.source = install::InstallerOptions::Source::Update;
+    update.target = target;
+    const Run unchangedByUpdate = Install(update);
+    std::printf("  --update, nothing changed           %7.2f s\n", unchangedByUpdate.wall);
+
+    const std::string extra = (root / "extra").string();
+    MakePictures(extra, count + 1, count + 100);
+    const Run alone = Install(FromFolder(extra, (root / "alone").string()));
+    for (const auto& entry : fs::directory_iterator(extra))
+        fs::rename(entry.path(), folder + "/" + entry.path().filename().string());
+    const Run added = Install(update);
+    std::printf("  100 new pictures alone              %7.2f s\n", alone.wall);
+    std::printf("  update, 100 new among %d         %7.2f s (%+.2f s)\n", count, added.wall,
+                added.wall - alone.wall);
+    fs::remove_all(root);
+    return first.status || fromFolder.status || unchanged.status || added.status || alone.status;
+}
