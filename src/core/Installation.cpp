@@ -132,4 +132,8 @@ std::optional<std::string> CheckPhotoFolders(Installation& installation, Thumbna
     return std::nullopt;
 }
 
+bool MadeFromFolders(std::string_view installDir) {
+    return FileExists(std::string(installDir) + std::string(kSourcesFile));
+}
+
 } // namespace core

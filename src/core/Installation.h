@@ -19,6 +19,10 @@ inline constexpr std::string_view kEmptyCellPicture = "btnbg.bmp";
 inline constexpr std::string_view kClickWave = "Click.wav";
 inline constexpr std::string_view kCameraWave = "Camera.wav";
 inline constexpr std::string_view kDropWave = "drop.wav";
+// The installer's record of the picture folders an installation was made
+// from, in the installation folder; an installation without it was not.
+inline constexpr std::string_view kSourcesFile = "SOURCES.TXT";
+bool MadeFromFolders(std::string_view installDir);
 // Tile pictures "tile1.bmp" to "tile10.bmp".
 inline constexpr int kTileCount = 10;
 std::string TilePictureName(int tileNumber);

@@ -1,10 +1,17 @@
 #include "setup/InfoWindow.h"
 
 #include "setup/Artwork.h"
+
+#include "core/Startup.h"
+#include "core/SystemFolders.h"
+#include "dialogs/MessageWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QStandardPaths>
+#include <QTimer>
 #include <algorithm>
 
 namespace setup {
@@ -47,13 +54,15 @@ const std::array<PageText, InfoWindow::kPages> kPageTexts{{
      "<p>When a generation brings nothing new, the grid is sown afresh, so the pattern never "
      "stands still.</p>"},
     {"Bring your own photos",
-     "<p>Tessera shows the photos of its installation folder. To make an installation from "
-     "a folder of your own JPEG, PNG or BMP pictures, run this command in a terminal:</p>"
-     "<p style=\"margin-left:12px\"><code>tessera-install --photos DIR TARGET</code></p>"
-     "<p>DIR is the folder that holds your pictures; TARGET is a new (or empty) folder for "
-     "the installation. The installer makes a photo and a thumbnail of every picture and "
-     "records TARGET for the saver, so the next start of Tessera shows your photos.</p>"
-     "<p>Then open Edit Photos to choose their order and the photo of each month.</p>"},
+     "<p>Tessera shows the photos of its installation folder. <b>Choose Folder...</b> "
+     "brings in the pictures of a folder of yours and of its subfolders: JPEG, PNG, BMP, "
+     "WebP, GIF, TIFF and more. The photos there already stay, with their places in your "
+     "arrangements.</p>"
+     "<p><b>Update Photos</b> brings the installation in step with its folders: new pictures "
+     "join, changed ones are made again, and photos whose pictures are gone leave, with their "
+     "places in the arrangements and sets.</p>"
+     "<p>In a terminal the same is <code>tessera-install --photos DIR</code> and "
+     "<code>tessera-install --update</code>.</p>"},
 }};
 
 static_assert(kPagePictures == InfoWindow::kPages, "a picture for every page");
@@ -94,6 +103,25 @@ InfoWindow::InfoWindow(core::Session& session, QWidget* parent)
     fldPageNumber->SetAlignment(Qt::AlignCenter);
     btnClose = new ui::LabelButton("Close", this);
     btnClose->setGeometry(PixelRect(8025, 6870, 1215, 375));
+    btnChooseFolder = new ui::LabelButton("Choose Folder...", framePage);
+    btnChooseFolder->setGeometry(PixelRect(4710, 5040, 2175, 375));
+    btnUpdatePhotos = new ui::LabelButton("Update Photos", framePage);
+    btnUpdatePhotos->setGeometry(PixelRect(7065, 5040, 2175, 375));
+    barImport = new QProgressBar(framePage);
+    barImport->setGeometry(PixelRect(4710, 5580, 3195, 315));
+    barImport->setTextVisible(false);
+    btnCancelImport = new ui::LabelButton("Cancel", framePage);
+    btnCancelImport->setGeometry(PixelRect(8025, 5550, 1215, 375));
+    fldImportStatus = new ui::TextLabel("", framePage);
+    fldImportStatus->setGeometry(PixelRect(4710, 6060, 4530, 480));
+    fldImportStatus->setFont(ui::DesignFont("Arial", 9.75, true));
+    importRun_ = new platform::InstallerRun(this);
+    connect(importRun_, &platform::InstallerRun::Progress, this, [this](int done, int total) {
+        barImport->setRange(0, total);
+        barImport->setValue(done);
+        fldImportStatus->SetText(QString("%1 of %2 pictures").arg(done).arg(total));
+    });
+    connect(importRun_, &platform::InstallerRun::Finished, this, &InfoWindow::ImportFinished);
     setAutoFillBackground(true);
     QPalette face = palette();
     face.setColor(QPalette::Window, ui::kFace);
@@ -102,6 +130,9 @@ InfoWindow::InfoWindow(core::Session& session, QWidget* parent)
     connect(btnBack, &ui::LabelButton::clicked, this, [this] { Click(btnBack); });
     connect(btnNext, &ui::LabelButton::clicked, this, [this] { Click(btnNext); });
     connect(btnClose, &ui::LabelButton::clicked, this, [this] { Click(btnClose); });
+    for (ui::LabelButton* button : {btnChooseFolder, btnUpdatePhotos, btnCancelImport})
+        connect(button, &ui::LabelButton::clicked, this, [this, button] { Click(button); });
+    ShowImportControls();
 }
 
 void InfoWindow::LoadPicture(int page) {
@@ -119,8 +150,61 @@ void InfoWindow::TurnTo(int page) {
     fldTitle->SetText(kPageTexts[std::size_t(page_)].title);
     fldText->setText(kPageTexts[std::size_t(page_)].text);
     fldPageNumber->SetText(QString("Page %1 of %2").arg(page_ + 1).arg(kPages));
-    btnBack->setEnabled(page_ > 0);
-    btnNext->setEnabled(page_ < kPages - 1);
+    ShowImportControls();
+}
+
+void InfoWindow::ShowImportControls() {
+    const bool page = page_ == kImportPage, running = importRun_->Running();
+    btnBack->setEnabled(page_ > 0 && !running);
+    btnNext->setEnabled(page_ < kPages - 1 && !running);
+    for (QWidget* control : std::initializer_list<QWidget*>{btnChooseFolder, btnUpdatePhotos,
+                                                            fldImportStatus})
+        control->setVisible(page);
+    btnChooseFolder->setEnabled(!running);
+    btnUpdatePhotos->setEnabled(!running &&
+                                core::MadeFromFolders(session_.installation.InstallDir));
+    barImport->setVisible(page && running);
+    btnCancelImport->setVisible(page && running);
+}
+
+void InfoWindow::ChooseFolder() {
+    const QString start = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    const QString folder = QFileDialog::getExistingDirectory(this, "Choose a Folder of Pictures",
+                                                             start, QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty()) return;
+    // Into the installation when it was made from folders (the folder joins
+    // them), else into a new one in the user's data folder.
+    QStringList arguments{"--photos", folder};
+    const std::string& dir = session_.installation.InstallDir;
+    if (core::MadeFromFolders(dir))
+        arguments << QString::fromStdString(dir.substr(0, dir.find_last_not_of("/\\") + 1));
+    StartImport(arguments);
+}
+
+void InfoWindow::StartImport(const QStringList& arguments) {
+    if (!importRun_->Start(arguments)) return;
+    barImport->setRange(0, 0); // busy until the first picture is counted
+    fldImportStatus->SetText("Looking at the pictures...");
+    ShowImportControls();
+}
+
+void InfoWindow::ImportFinished(bool ok, bool cancelled, const QString& summary,
+                                const QString& error) {
+    ShowImportControls();
+    if (cancelled) {
+        fldImportStatus->SetText("Cancelled: the photos are as they were.");
+        return;
+    }
+    if (!ok) {
+        fldImportStatus->SetText("");
+        dialogs::ShowMessage("The photos could not be imported: " + error.toStdString(), session_);
+        return;
+    }
+    fldImportStatus->SetText(summary);
+    // The editor opened from now on, and the saver at its next start, show the new photos.
+    if (const auto message = core::ReloadInstallation(core::WindowsFolder(), session_))
+        dialogs::ShowMessage(*message, session_);
+    ShowImportControls();
 }
 
 void InfoWindow::Click(ui::LabelButton* button) {
@@ -130,7 +214,21 @@ void InfoWindow::Click(ui::LabelButton* button) {
         [this, button] {
             if (button == btnBack) TurnTo(page_ - 1);
             if (button == btnNext) TurnTo(page_ + 1);
-            if (button == btnClose) Finish();
+            if (button == btnClose) {
+                importRun_->Cancel();
+                Finish();
+            }
+            if (button == btnCancelImport && importRun_->Running()) {
+                fldImportStatus->SetText("Stopping...");
+                importRun_->Cancel();
+            }
+            if (button == btnUpdatePhotos) {
+                const std::string& dir = session_.installation.InstallDir;
+                StartImport({"--update",
+                             QString::fromStdString(dir.substr(0, dir.find_last_not_of("/\\") + 1))});
+            }
+            // The folder dialog opens once the click has run its course.
+            if (button == btnChooseFolder) QTimer::singleShot(0, this, [this] { ChooseFolder(); });
         });
 }
 

@@ -101,7 +101,7 @@ const ButtonPlace kButtons[] = {
 };
 
 // The information window's pages that the two buttons open.
-constexpr int kFirstPage = 0, kImportPage = 4;
+constexpr int kFirstPage = 0, kImportPage = InfoWindow::kImportPage;
 
 QFont ControlFont() {
     return ui::DesignFont("Arial", 12, true);

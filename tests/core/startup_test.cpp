@@ -84,3 +84,39 @@ TEST(Startup, FirstStartCreatesTheLiveFiles) {
     EXPECT_EQ(m.t.Read("inst/DATA/SAV.DAT"), "");
     EXPECT_EQ(m.t.Read("inst/DATA/CAL.DAT"), "");
 }
+
+TEST(Startup, ReloadTakesTheInstallationThatTheRecordNamesNowOrKeepsTheOld) {
+    Machine m;
+    m.Record();
+    AppState data;
+    ASSERT_EQ(LoadStartup(m.folders, data), std::nullopt);
+    const Installation before = data.installation;
+
+    // An installation the installer has made since, with a saver arrangement and a set.
+    const std::string other = m.t / "other/";
+    for (const char* name : {"other/PHOTOS/p0001.bmp", "other/PHOTOS/p0002.bmp",
+                             "other/TNS/t0001.bmp", "other/TNS/t0002.bmp"})
+        m.t.Write(name, "BM");
+    m.t.MakeFolder("other/DATA");
+    ASSERT_TRUE(WriteSaver(SaverFilePath(other),
+                           {{other + "PHOTOS\\p0002.bmp", other + "TNS\\t0002.bmp", 0}}));
+    ASSERT_TRUE(WriteSetList(other, {{"Summer", 1}}));
+    ASSERT_TRUE(WriteInstallRecord(m.folders.windowsDir, other));
+    ASSERT_EQ(ReloadInstallation(m.folders.windowsDir, data), std::nullopt);
+    EXPECT_EQ(data.installation.InstallDir, other);
+    EXPECT_EQ(data.installation.PhotoFiles,
+              (std::vector<std::string>{other + "PHOTOS\\p0001.bmp", other + "PHOTOS\\p0002.bmp"}));
+    EXPECT_EQ(data.installation.ThumbFiles.size(), 2u);
+    ASSERT_EQ(data.saver.size(), 1u);
+    EXPECT_EQ(data.saver[0].photoNumber, 2);
+    EXPECT_EQ(data.sets, (SetList{{"Summer", 1}}));
+
+    // A record that names no usable installation leaves the one in memory.
+    const AppState reloaded = data;
+    std::filesystem::remove_all(m.t / "other/TNS");
+    EXPECT_EQ(ReloadInstallation(m.folders.windowsDir, data),
+              "Unable To Locate " + other + "TNS. Install Some Photos And Try Again.");
+    EXPECT_EQ(data.installation.PhotoFiles, reloaded.installation.PhotoFiles);
+    EXPECT_EQ(data.saver, reloaded.saver);
+    EXPECT_NE(data.installation.InstallDir, before.InstallDir);
+}

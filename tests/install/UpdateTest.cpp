@@ -227,6 +227,21 @@ TEST_F(Update, RemadePhotosShowTheirNewPicturesAndKeptOnesAreNotRewritten) {
     EXPECT_EQ(Centre(6), QColor(Qt::white));
 }
 
+TEST_F(Update, AnotherFolderJoinsTheOnesItWasMadeFrom) {
+    const std::string other = root + "/other";
+    std::filesystem::create_directories(other);
+    Save(other + "/0.png", Png(Qt::white));
+    ASSERT_EQ(RunPhotos(other, target), 0) << errors.str();
+    EXPECT_EQ(output.str(), "Installed 1 photo, skipped 0; removed 0, kept 4\n");
+    EXPECT_EQ(Centre(5), QColor(Qt::white));
+    EXPECT_EQ(SourcesOf(target)->folders, (std::vector<std::string>{pictures, other}));
+    // Both are walked by an update.
+    Save(pictures + "/e.png", Png(Qt::cyan));
+    ASSERT_EQ(RunUpdate(), 0) << errors.str();
+    EXPECT_EQ(Centre(6), QColor(Qt::cyan));
+    EXPECT_EQ(Centre(5), QColor(Qt::white));
+}
+
 TEST_F(Update, RefusesWhatWouldLoseTheUsersWork) {
     const Tree made = ReadTree(target);
     struct Case {
@@ -234,9 +249,6 @@ TEST_F(Update, RefusesWhatWouldLoseTheUsersWork) {
         std::function<int()> run;
         const char* says;
     } cases[] = {
-        {"another folder only", [&] { std::filesystem::create_directories(root + "/other");
-                                      return RunPhotos(root + "/other", target); },
-         "name every folder it was made from"},
         {"a folder that went away", [&] { std::filesystem::rename(pictures, root + "/moved");
                                           const int status = RunUpdate();
                                           std::filesystem::rename(root + "/moved", pictures);

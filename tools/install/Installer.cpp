@@ -462,13 +462,6 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         if (std::find(folders.begin(), folders.end(), folder) == folders.end())
             folders.push_back(folder);
     }
-    if (update && options.source == Source::Photos)
-        for (const std::string& recorded : existing.sources.folders)
-            if (std::find_if(options.photoDirs.begin(), options.photoDirs.end(),
-                             [&](const std::string& dir) { return AbsolutePath(dir) == recorded; }) ==
-                options.photoDirs.end())
-                throw Failure{Quote(target) + " was made from " + Quote(recorded) +
-                              " too; name every folder it was made from, or use --update"};
 
     // What to make: every picture of the folders that is new or changed.
     FolderContents contents;

@@ -11,6 +11,8 @@
 // characters as \xNN, so that every record is one line.
 #include "Walk.h"
 
+#include "core/Installation.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +20,7 @@
 
 namespace install {
 
-inline constexpr std::string_view kSourcesFile = "SOURCES.TXT";
+using core::kSourcesFile;
 
 struct SourcePhoto {
     int number = 0;
