@@ -4,7 +4,7 @@
 # progress bar and Cancel while the window answers; a cancelled import leaves
 # everything as it was; a done one is recorded for the saver and the editor at
 # once; Update Photos brings the installation in step with its folder; a
-# folder without pictures is told in the message window.
+# failure is told in the message window.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 4
@@ -14,12 +14,11 @@ record=$TESSERA_WINDIR/pathn1.dat
 cp "$record" "$work/record.before"
 
 # Many large pictures, so that the import is still at work when Cancel comes;
-# a few small ones for the imports that finish; and a folder of no pictures.
-mkdir -p "$work/many" "$work/few" "$work/none"
+# a few small ones for the imports that finish.
+mkdir -p "$work/many" "$work/few"
 convert -size 2400x1800 plasma:fractal -quality 92 "$work/big.jpg"
 for i in $(seq 1 300); do cp "$work/big.jpg" "$work/many/$i.jpg"; done
 for c in red green blue; do convert -size 300x200 "xc:$c" "$work/few/$c.png"; done
-echo words >"$work/none/notes.txt"
 
 import_button=(156 224)
 choose=(386 348)
@@ -50,6 +49,12 @@ bar_shows() {
             -fx 'b > r + 0.25 && b > 0.5 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:) > 4))
 }
 bar_hidden() { ! bar_shows; }
+# update_enabled: Update Photos has its blue caption (grey while disabled).
+update_enabled() {
+    import -window "$info" "$work/info.png" &&
+        (($(convert "$work/info.png" -crop 145x25+471+336 +repage -fill white +opaque blue \
+            -fill black -opaque blue -format '%[fx:int((1-mean)*w*h)]' info:) > 20))
+}
 photos_of() { find "$1/PHOTOS" -name '*.bmp' | wc -l; }
 record_names() { [[ $(tail -c +3 "$record") == "$1" ]]; }
 photos_are() { (($(photos_of "$1") == $2)); }
@@ -80,16 +85,23 @@ wait_until 30 record_names "$installation/" ||
     fail "the record does not name the new installation: $(cat "$record")"
 photos_are "$installation" 3 || fail "expected 3 photos, got $(photos_of "$installation")"
 
-# Update Photos: a picture added to the folder joins.
+# Update Photos, enabled now that the installation is made from a folder: a
+# picture added to the folder joins.
+wait_until 30 update_enabled || fail "Update Photos is not enabled after the import"
 convert -size 300x200 xc:yellow "$work/few/yellow.png"
 click "$info" "${update[@]}"
 wait_until 60 photos_are "$installation" 4 || fail "Update Photos did not bring the new picture in"
 wait_until 60 installer_ended || fail "the update did not end"
 
 # A folder of no pictures: told in the message window, the installation stays.
-choose_folder "$work/none"
+wait_until 30 update_enabled || fail "the update did not finish in the window"
+
+# A folder that went away: the update is refused, told in the message window,
+# and the installation stays as it was.
+mv "$work/few" "$work/moved"
+click "$info" "${update[@]}"
 message=$(wait_named "Tessera")
 xdotool windowfocus --sync "$message" key Return
 wait_until 30 message_closed || fail "the message window stayed"
-photos_are "$installation" 4 || fail "a failed import changed the installation"
+photos_are "$installation" 4 || fail "a failed update changed the installation"
 echo "1 passed, 0 failed"

@@ -57,13 +57,25 @@ TEST_F(PromoTest, ThePagesTurnBackAndForthWithinTheirNumber) {
     EXPECT_EQ(promo.Page(), 0);
 }
 
-TEST_F(PromoTest, TheImportPageGivesTheInstallersCommand) {
+TEST_F(PromoTest, TheImportPageGivesTheImportsButtonsAndTheInstallersCommand) {
     InfoWindow promo(session);
-    promo.TurnTo(4);
-    EXPECT_TRUE(promo.fldText->text().contains("<code>tessera-install --photos DIR TARGET</code>"));
-    EXPECT_TRUE(promo.fldText->text().contains("TARGET is a new (or empty) folder"));
+    promo.show();
+    promo.TurnTo(InfoWindow::kImportPage);
+    EXPECT_TRUE(promo.fldText->text().contains("<code>tessera-install --photos DIR</code>"));
+    EXPECT_TRUE(promo.fldText->text().contains("<code>tessera-install --update</code>"));
     EXPECT_TRUE(promo.PictureLoaded(4));
+    // The import's buttons, on this page only; Update Photos only for an
+    // installation made from folders; the bar and Cancel only while one runs.
+    EXPECT_TRUE(promo.btnChooseFolder->isVisible() && promo.btnChooseFolder->isEnabled());
+    EXPECT_TRUE(promo.btnUpdatePhotos->isVisible());
+    EXPECT_FALSE(promo.btnUpdatePhotos->isEnabled());
+    EXPECT_FALSE(promo.barImport->isVisible());
+    EXPECT_FALSE(promo.btnCancelImport->isVisible());
     for (int page = 0; page < 4; ++page) EXPECT_FALSE(promo.PictureLoaded(page)) << page;
+    promo.TurnTo(0);
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             promo.btnChooseFolder, promo.btnUpdatePhotos, promo.barImport, promo.btnCancelImport})
+        EXPECT_FALSE(control->isVisible());
 }
 
 TEST_F(PromoTest, EveryPageHasAPictureOfItsOwn) {
