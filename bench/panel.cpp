@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
     std::printf("later runs, median of %d: start-up files %.1f ms, panel on screen %.1f ms, "
                 "Choose Tile to chooser on screen %.1f ms\n",
                 runs - 1, Median(files), Median(shown), Median(chooser));
-    const auto click = core::ReadDesignFile(core::DataFilePath(target + "/", core::kClickWave));
+    const auto click = core::ReadStoredFile(core::DataFilePath(target + "/", core::kClickWave));
     if (const auto wave = click ? core::ParseWave(*click) : std::nullopt)
         std::printf("the click sound, which plays before the chooser opens: %.1f ms\n",
                     1000.0 * double(wave->Frames()) / wave->sampleRate);

@@ -299,39 +299,39 @@ std::string SetSaverFilePath(std::string_view installDir, int setNumber) {
     return DataFilePath(installDir, "PSS" + std::to_string(setNumber) + ".DAT");
 }
 
-CalendarArrangement ReadCalendar(const std::string& designPath, FileKind kind,
+CalendarArrangement ReadCalendar(const std::string& storedPath, FileKind kind,
                                  std::string_view installDir, const PhotoLookup& photos) {
-    const auto file = ReadOrCreateDesignFile(designPath);
+    const auto file = ReadOrCreateStoredFile(storedPath);
     return file ? ParseCalendar(*file, kind, installDir, photos) : CalendarArrangement{};
 }
 
-SaverArrangement ReadSaver(const std::string& designPath, FileKind kind,
+SaverArrangement ReadSaver(const std::string& storedPath, FileKind kind,
                            std::string_view installDir, const PhotoLookup& photos) {
-    const auto file = ReadOrCreateDesignFile(designPath);
+    const auto file = ReadOrCreateStoredFile(storedPath);
     return file ? ParseSaver(*file, kind, installDir, photos) : SaverArrangement{};
 }
 
 SetList ReadSetList(std::string_view installDir) {
-    const auto file = ReadOrCreateDesignFile(SetListFilePath(installDir));
+    const auto file = ReadOrCreateStoredFile(SetListFilePath(installDir));
     return file ? ParseSetList(*file) : SetList{};
 }
 
-bool WriteCalendar(const std::string& designPath, const CalendarArrangement& entries) {
-    return WriteDesignFile(designPath, FormatCalendar(entries));
+bool WriteCalendar(const std::string& storedPath, const CalendarArrangement& entries) {
+    return WriteStoredFile(storedPath, FormatCalendar(entries));
 }
 
-bool WriteSaver(const std::string& designPath, const SaverArrangement& entries) {
-    return WriteDesignFile(designPath, FormatSaver(entries));
+bool WriteSaver(const std::string& storedPath, const SaverArrangement& entries) {
+    return WriteStoredFile(storedPath, FormatSaver(entries));
 }
 
 bool WriteSetList(std::string_view installDir, const SetList& sets) {
-    return WriteDesignFile(SetListFilePath(installDir), FormatSetList(sets));
+    return WriteStoredFile(SetListFilePath(installDir), FormatSetList(sets));
 }
 
 bool CopySet(std::string_view installDir, int setNumber) {
     const auto copy = [](const std::string& from, const std::string& to) {
-        const auto bytes = ReadDesignFile(from);
-        return bytes && WriteDesignFile(to, *bytes);
+        const auto bytes = ReadStoredFile(from);
+        return bytes && WriteStoredFile(to, *bytes);
     };
     const bool calendar =
         copy(CalendarFilePath(installDir), SetCalendarFilePath(installDir, setNumber));

@@ -82,7 +82,7 @@ Bytes FormatCalendar(const CalendarArrangement& entries);
 Bytes FormatSaver(const SaverArrangement& entries);
 Bytes FormatSetList(const SetList& sets);
 
-// Paths of the files, in the design's form.
+// Paths of the files, as stored paths.
 std::string CalendarFilePath(std::string_view installDir);                   // DATA\CAL.DAT
 std::string SaverFilePath(std::string_view installDir);                      // DATA\SAV.DAT
 std::string SetListFilePath(std::string_view installDir);                    // DATA\CSEL.DAT
@@ -90,15 +90,15 @@ std::string SetCalendarFilePath(std::string_view installDir, int setNumber); // 
 std::string SetSaverFilePath(std::string_view installDir, int setNumber);    // DATA\PSSn.DAT
 
 // File readers: a missing file is created empty and reads as empty.
-CalendarArrangement ReadCalendar(const std::string& designPath, FileKind kind,
+CalendarArrangement ReadCalendar(const std::string& storedPath, FileKind kind,
                                  std::string_view installDir, const PhotoLookup& photos);
-SaverArrangement ReadSaver(const std::string& designPath, FileKind kind,
+SaverArrangement ReadSaver(const std::string& storedPath, FileKind kind,
                            std::string_view installDir, const PhotoLookup& photos);
 SetList ReadSetList(std::string_view installDir);
 
 // File writers: atomic; false, with the old file untouched, on failure.
-bool WriteCalendar(const std::string& designPath, const CalendarArrangement& entries);
-bool WriteSaver(const std::string& designPath, const SaverArrangement& entries);
+bool WriteCalendar(const std::string& storedPath, const CalendarArrangement& entries);
+bool WriteSaver(const std::string& storedPath, const SaverArrangement& entries);
 bool WriteSetList(std::string_view installDir, const SetList& sets);
 // Copies CAL.DAT and SAV.DAT byte for byte to the files of set setNumber.
 bool CopySet(std::string_view installDir, int setNumber);

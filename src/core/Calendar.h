@@ -64,7 +64,7 @@ DayGrid MonthGrid(MonthYear shown, Date today);
 // The number (from 1) of the first entry of month and year; 0 when none.
 int CalendarEntryFor(const CalendarArrangement& calendar, int month, int year);
 
-// The photos of the calendar as paths of the design's form; "" leaves the
+// The photos of the calendar as stored paths; "" leaves the
 // photo area empty.
 //
 // A photo drawn from the photo list, all with the same chance ("" when the

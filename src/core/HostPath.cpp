@@ -78,7 +78,7 @@ private:
 };
 
 // The entry of hostDir whose name equals name without regard to case; when
-// several do, the one that comes first in the design's order.
+// several do, the one that comes first in the listing order.
 std::optional<std::string> MatchNoCase(const std::string& hostDir, std::string_view name) {
     std::optional<std::string> best;
     FolderReader folder(hostDir);
@@ -145,7 +145,7 @@ std::size_t SharedLength(std::string_view a, std::string_view b) {
 }
 
 // Puts keys, whose names' upper cases agree on their first `depth` bytes, in
-// the design's order (LessNoCase): by the next eight bytes of upper case, then
+// the listing order (LessNoCase): by the next eight bytes of upper case, then
 // each run that agrees on those by the eight after, and names whose upper
 // cases are the same by their bytes. Names that share a long beginning (a
 // camera's "IMG_2023") cost a few passes instead of slow comparisons.
@@ -179,7 +179,7 @@ void SortFrom(SortKey* first, SortKey* last, std::size_t depth, const Names& nam
     }
 }
 
-std::vector<std::string> InDesignOrder(const Names& names, std::string_view prefix) {
+std::vector<std::string> InListingOrder(const Names& names, std::string_view prefix) {
     std::vector<SortKey> keys(names.Count());
     for (std::size_t i = 0; i < keys.size(); ++i) keys[i].index = i;
     SortFrom(keys.data(), keys.data() + keys.size(), 0, names);
@@ -214,19 +214,19 @@ bool IsRegularFile(const std::string& hostPath) {
 
 } // namespace
 
-std::string HostPath(std::string_view designPath) {
-    if (designPath.empty() || designPath.find('\0') != std::string_view::npos) return {};
-    std::string result = IsSeparator(designPath.front()) ? "/" : "";
+std::string HostPath(std::string_view storedPath) {
+    if (storedPath.empty() || storedPath.find('\0') != std::string_view::npos) return {};
+    std::string result = IsSeparator(storedPath.front()) ? "/" : "";
     bool prefixExists = true; // while it does, the next component can be looked up in it
     std::size_t at = 0;
-    while (at < designPath.size()) {
-        if (IsSeparator(designPath[at])) {
+    while (at < storedPath.size()) {
+        if (IsSeparator(storedPath[at])) {
             ++at;
             continue;
         }
         std::size_t end = at;
-        while (end < designPath.size() && !IsSeparator(designPath[end])) ++end;
-        std::string name(designPath.substr(at, end - at));
+        while (end < storedPath.size() && !IsSeparator(storedPath[end])) ++end;
+        std::string name(storedPath.substr(at, end - at));
         at = end;
         if (prefixExists && !Exists(result + name)) {
             if (auto match = MatchNoCase(result.empty() ? "." : result, name))
@@ -237,14 +237,14 @@ std::string HostPath(std::string_view designPath) {
         result += name;
         result += '/';
     }
-    // Keep a trailing separator only where the design path had one.
-    if (result.size() > 1 && result.back() == '/' && !IsSeparator(designPath.back()))
+    // Keep a trailing separator only where the stored path had one.
+    if (result.size() > 1 && result.back() == '/' && !IsSeparator(storedPath.back()))
         result.pop_back();
     return result;
 }
 
-bool FileExists(std::string_view designPath) {
-    const std::string host = HostPath(designPath);
+bool FileExists(std::string_view storedPath) {
+    const std::string host = HostPath(storedPath);
     if (host.empty()) return false;
     // O_NONBLOCK so that a named pipe cannot hold the caller.
     const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -255,11 +255,11 @@ bool FileExists(std::string_view designPath) {
     return regular;
 }
 
-std::optional<std::vector<std::string>> ListFolder(std::string_view designDir, EntryKind kind,
+std::optional<std::vector<std::string>> ListFolder(std::string_view storedDir, EntryKind kind,
                                                    std::string_view suffix,
                                                    std::string_view prefix) {
-    if (designDir.empty()) return std::nullopt;
-    const std::string host = HostPath(designDir);
+    if (storedDir.empty()) return std::nullopt;
+    const std::string host = HostPath(storedDir);
     if (host.empty()) return std::nullopt;
     FolderReader folder(host);
     if (!folder.IsOpen()) return std::nullopt;
@@ -267,12 +267,12 @@ std::optional<std::vector<std::string>> ListFolder(std::string_view designDir, E
     while (const dirent* entry = folder.Next())
         if (Listed(folder, *entry, kind, suffix)) found.Add(entry->d_name);
     if (folder.Failed()) return std::nullopt;
-    return InDesignOrder(found, prefix);
+    return InListingOrder(found, prefix);
 }
 
-bool HasEntry(std::string_view designDir, EntryKind kind, std::string_view suffix) {
-    if (designDir.empty()) return false;
-    const std::string host = HostPath(designDir);
+bool HasEntry(std::string_view storedDir, EntryKind kind, std::string_view suffix) {
+    if (storedDir.empty()) return false;
+    const std::string host = HostPath(storedDir);
     if (host.empty()) return false;
     FolderReader folder(host);
     if (!folder.IsOpen()) return false;
@@ -281,27 +281,27 @@ bool HasEntry(std::string_view designDir, EntryKind kind, std::string_view suffi
     return false;
 }
 
-std::optional<Bytes> ReadDesignFile(std::string_view designPath) {
-    const std::string host = HostPath(designPath);
+std::optional<Bytes> ReadStoredFile(std::string_view storedPath) {
+    const std::string host = HostPath(storedPath);
     if (host.empty() || !IsRegularFile(host)) return std::nullopt;
     return ReadFileBytes(host);
 }
 
-int OpenDesignFile(std::string_view designPath, std::uint64_t* size) {
-    const std::string host = HostPath(designPath);
+int OpenStoredFile(std::string_view storedPath, std::uint64_t* size) {
+    const std::string host = HostPath(storedPath);
     return host.empty() ? -1 : OpenRegularFile(host, size);
 }
 
-std::optional<Bytes> ReadOrCreateDesignFile(std::string_view designPath) {
-    const std::string host = HostPath(designPath);
+std::optional<Bytes> ReadOrCreateStoredFile(std::string_view storedPath) {
+    const std::string host = HostPath(storedPath);
     if (host.empty()) return std::nullopt;
     if (!Exists(host)) EnsureFileExists(host);
     if (!IsRegularFile(host)) return std::nullopt;
     return ReadFileBytes(host);
 }
 
-bool WriteDesignFile(std::string_view designPath, const Bytes& bytes) {
-    const std::string host = HostPath(designPath);
+bool WriteStoredFile(std::string_view storedPath, const Bytes& bytes) {
+    const std::string host = HostPath(storedPath);
     return !host.empty() && WriteFileAtomic(host, bytes);
 }
 

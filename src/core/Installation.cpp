@@ -89,7 +89,7 @@ Bytes FormatInstallRecord(std::string_view installDir) {
 
 std::optional<std::string> ReadInstallDir(std::string_view windowsDir) {
     if (windowsDir.empty()) return std::nullopt;
-    const auto file = ReadDesignFile(RecordPath(windowsDir));
+    const auto file = ReadStoredFile(RecordPath(windowsDir));
     return file ? ParseInstallRecord(*file) : std::nullopt;
 }
 
@@ -101,7 +101,7 @@ bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir
     // The Windows folder stand-in may not exist yet on a fresh account.
     std::error_code ec;
     std::filesystem::create_directories(HostPath(windowsDir), ec);
-    return WriteDesignFile(RecordPath(windowsDir), record);
+    return WriteStoredFile(RecordPath(windowsDir), record);
 }
 
 std::optional<std::string> CheckPhotoFolders(Installation& installation, ThumbnailList thumbnails) {

@@ -27,7 +27,7 @@ bool MadeFromFolders(std::string_view installDir);
 inline constexpr int kTileCount = 10;
 std::string TilePictureName(int tileNumber);
 
-// InstallDir + "DATA\" + name: a file of the data folder, in the design's form.
+// InstallDir + "DATA\" + name: a file of the data folder, as a stored path.
 std::string DataFilePath(std::string_view installDir, std::string_view name);
 
 struct Installation {
@@ -45,7 +45,7 @@ inline constexpr std::string_view kNoInstallRecordMessage =
 std::optional<std::string> ParseInstallRecord(const Bytes& file);
 Bytes FormatInstallRecord(std::string_view installDir);
 
-// windowsDir: the Windows folder (design path without trailing separator).
+// windowsDir: the Windows folder (stored path without trailing separator).
 std::optional<std::string> ReadInstallDir(std::string_view windowsDir);
 bool WriteInstallRecord(std::string_view windowsDir, std::string_view installDir);
 

@@ -6,7 +6,7 @@
 // editor window draws what this model holds and passes the user's actions on
 // as plain calls, so every rule can be driven and checked without a screen.
 //
-// Pictures are held as the design paths of the files to show; a cell without
+// Pictures are held as the stored paths of the files to show; a cell without
 // a photo shows the empty-cell picture. A cell's link is the number (from 1)
 // of the arrangement entry it shows, 0 for none.
 #include "core/AppState.h"
@@ -147,7 +147,6 @@ public:
     bool SpinMonthsOn() const { return spinMonthsOn_; }
     // The remembered start of the view that is not shown.
     const std::string& FirstCalendarCaption() const { return firstCalendarCaption_; }
-    const std::string& FirstSaverSlot() const { return firstSaverSlot_; }
     // Photos the editor can name (photo numbers are 16-bit).
     int PhotoCount() const;
     // The cell that is selected, or -1.

@@ -41,29 +41,40 @@ void BounceStep(FloatState& state, bool acceleration) {
     }
 }
 
+namespace {
+
+Diagonal Along(bool right, bool down) {
+    if (right) return down ? Diagonal::RightDown : Diagonal::RightUp;
+    return down ? Diagonal::LeftDown : Diagonal::LeftUp;
+}
+
+} // namespace
+
 void MovementTick(FloatState& state, TwipsSize box, TwipsSize window, bool acceleration) {
-    const int d = state.FloatDirection;
+    const Diagonal d = state.FloatDirection;
     const std::int32_t s = state.FloatSpeed;
-    const bool right = d == 1 || d == 2, down = d == 1 || d == 3;
+    const bool right = d == Diagonal::RightDown || d == Diagonal::RightUp;
+    const bool down = d == Diagonal::RightDown || d == Diagonal::LeftDown;
     std::int32_t left = right ? state.left + s : state.left - s;
     std::int32_t top = down ? state.top + s : state.top - s;
 
+    // Each bounce turns one way of the tick's start round, the other kept.
     if (down && top + box.height > window.height) {
         top = window.height - box.height;
-        state.FloatDirection = d == 1 ? 2 : 4;
+        state.FloatDirection = Along(right, false);
         BounceStep(state, acceleration);
     } else if (!down && top < 0) {
         top = 0;
-        state.FloatDirection = d == 2 ? 1 : 3;
+        state.FloatDirection = Along(right, true);
         BounceStep(state, acceleration);
     }
     if (right && left + box.width > window.width) {
         left = window.width - box.width;
-        state.FloatDirection = d == 1 ? 3 : 4;
+        state.FloatDirection = Along(false, down);
         BounceStep(state, acceleration);
     } else if (!right && left < 0) {
         left = 0;
-        state.FloatDirection = d == 3 ? 1 : 2;
+        state.FloatDirection = Along(true, down);
         BounceStep(state, acceleration);
     }
     state.left = left;

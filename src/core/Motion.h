@@ -9,10 +9,12 @@
 
 namespace core {
 
-// The diagonal of travel: 1 right-down, 2 right-up, 3 left-down, 4 left-up.
+// The diagonal that the floating photo travels along, by the design's numbers.
+enum class Diagonal : std::int16_t { RightDown = 1, RightUp = 2, LeftDown = 3, LeftUp = 4 };
+
 struct FloatState {
     std::int32_t left = 1, top = 1;
-    std::int16_t FloatDirection = 1;
+    Diagonal FloatDirection = Diagonal::RightDown;
     std::int16_t SpeedRising = 0;
     std::int16_t FloatSpeed = 5;
 };

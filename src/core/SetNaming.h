@@ -45,7 +45,7 @@ enum class StoreOutcome {
 };
 struct SetStored {
     StoreOutcome outcome = StoreOutcome::Refused;
-    std::string failed; // WriteFailed: the file or files not written (design paths)
+    std::string failed; // WriteFailed: the file or files not written (stored paths)
     int position = 0;   // Stored: the set's place in the list, from 1
 };
 

@@ -65,13 +65,13 @@ Bytes FormatSettings(const SaverSettings& settings) {
 SaverSettings ReadSettings(std::string_view programDir) {
     // An empty folder name would put the file at the root of the file system.
     if (programDir.empty()) return {};
-    const auto file = ReadOrCreateDesignFile(SettingsPath(programDir));
+    const auto file = ReadOrCreateStoredFile(SettingsPath(programDir));
     return file ? ParseSettings(*file) : SaverSettings{};
 }
 
 bool WriteSettings(std::string_view programDir, const SaverSettings& settings) {
     return !programDir.empty() &&
-           WriteDesignFile(SettingsPath(programDir), FormatSettings(settings));
+           WriteStoredFile(SettingsPath(programDir), FormatSettings(settings));
 }
 
 } // namespace core

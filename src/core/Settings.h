@@ -32,7 +32,7 @@ std::string_view FloatSpeedName(int floatSpeed);
 SaverSettings ParseSettings(const Bytes& file);
 Bytes FormatSettings(const SaverSettings& settings);
 
-// programDir is the program file's folder (design path without trailing separator).
+// programDir is the program file's folder (stored path without trailing separator).
 // Reading creates an empty file when none exists; any failure gives the defaults.
 SaverSettings ReadSettings(std::string_view programDir);
 // False, and the old file untouched, when the file cannot be replaced.

@@ -9,39 +9,39 @@ SoundCues::SoundCues(const SoundDeviceFactory& makeDevice)
 
 void SoundCues::OpenClickSound(const std::string& installDir) {
     mciAudio.SetFileName(DataFilePath(installDir, kClickWave));
-    mciAudio.Command("OPEN");
+    mciAudio.Command(SoundCommand::Open);
 }
 
 void SoundCues::PlayClick() {
-    mciAudio.Command("PREV");
+    mciAudio.Command(SoundCommand::Prev);
     mciAudio.SetWait(true);
-    mciAudio.Command("PLAY");
+    mciAudio.Command(SoundCommand::Play);
 }
 
 void SoundCues::PlayClickFromHere() {
     mciAudio.SetWait(true);
-    mciAudio.Command("PLAY");
+    mciAudio.Command(SoundCommand::Play);
 }
 
 void SoundCues::SetCameraFile(const std::string& installDir) {
     mciNikon.SetFileName(DataFilePath(installDir, kCameraWave));
-    mciNikon.Command("OPEN");
+    mciNikon.Command(SoundCommand::Open);
 }
 
 void SoundCues::PlayCamera() {
-    mciNikon.Command("PREV");
-    mciNikon.Command("PLAY");
+    mciNikon.Command(SoundCommand::Prev);
+    mciNikon.Command(SoundCommand::Play);
 }
 
 void SoundCues::OpenDropSound(const std::string& installDir) {
     mciDrop.SetFileName(DataFilePath(installDir, kDropWave));
-    mciDrop.Command("OPEN");
+    mciDrop.Command(SoundCommand::Open);
 }
 
 void SoundCues::PlayDrop() {
     mciDrop.SetWait(true);
-    mciDrop.Command("PLAY");
-    mciDrop.Command("PREV");
+    mciDrop.Command(SoundCommand::Play);
+    mciDrop.Command(SoundCommand::Prev);
 }
 
 void SoundCues::CloseDropSound() {

@@ -3,19 +3,7 @@
 #include "core/HostFile.h"
 #include "core/HostPath.h"
 
-#include <algorithm>
-
 namespace core {
-
-namespace {
-
-bool IsCommand(std::string_view command, std::string_view name) {
-    return std::equal(command.begin(), command.end(), name.begin(), name.end(), [](char a, char b) {
-        return (a >= 'a' && a <= 'z' ? char(a - 'a' + 'A') : a) == b;
-    });
-}
-
-} // namespace
 
 SoundPlayer::SoundPlayer(std::unique_ptr<SoundDevice> device) : device(std::move(device)) {}
 
@@ -23,15 +11,19 @@ SoundPlayer::~SoundPlayer() {
     Close();
 }
 
-void SoundPlayer::Command(std::string_view command) {
+void SoundPlayer::Command(SoundCommand command) {
     const bool waitForEnd = wait;
     wait = false;
-    if (IsCommand(command, "OPEN")) {
+    switch (command) {
+    case SoundCommand::Open:
         Open();
-    } else if (IsCommand(command, "PREV")) {
+        break;
+    case SoundCommand::Prev:
         position = 0;
-    } else if (IsCommand(command, "PLAY")) {
+        break;
+    case SoundCommand::Play:
         Play(waitForEnd);
+        break;
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A sound player bound to one wave file, in the manner of a multimedia
-// control: "OPEN" loads the assigned file, "PREV" rewinds, "PLAY" plays from
-// the current position to the end. The audio itself goes to a SoundDevice,
+// control: Open loads the assigned file, Prev rewinds, Play plays from the
+// current position to the end. The audio itself goes to a SoundDevice,
 // which plays on a thread of its own, so a caller held in wait mode does not
 // stop the sound.
 #include "core/Wave.h"
@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 namespace core {
 
@@ -29,6 +28,9 @@ public:
     virtual void Stop() = 0;
 };
 
+// The commands of the player, named as the multimedia control's.
+enum class SoundCommand { Open, Prev, Play };
+
 class SoundPlayer {
 public:
     // A player without a device (null) is always silent.
@@ -37,15 +39,13 @@ public:
     SoundPlayer(const SoundPlayer&) = delete;
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
-    // The wave file, as a path of the design's form; read at "OPEN".
-    void SetFileName(std::string designPath) { fileName = std::move(designPath); }
-    const std::string& FileName() const { return fileName; }
-    // Wait mode for the next command only: with it on, "PLAY" returns when
-    // the sound has ended.
+    // The wave file, as a stored path; read at Open.
+    void SetFileName(std::string storedPath) { fileName = std::move(storedPath); }
+    // Wait mode for the next command only: with it on, Play returns when the
+    // sound has ended.
     void SetWait(bool on) { wait = on; }
-    // "OPEN", "PREV" or "PLAY" (any letter case); other commands do nothing.
-    void Command(std::string_view command);
-    // Closes the device; later commands other than "OPEN" are silent.
+    void Command(SoundCommand command);
+    // Closes the device; later commands other than Open are silent.
     void Close();
 
     bool IsOpen() const { return open; }
@@ -53,7 +53,7 @@ public:
     std::int64_t Position() const { return position; }
     std::int64_t Length() const { return length; }
 
-    // How much longer than the sound a waiting "PLAY" holds the caller at
+    // How much longer than the sound a waiting Play holds the caller at
     // most, so that a device that stalls cannot hang the program.
     static constexpr std::chrono::milliseconds kWaitMargin{500};
 

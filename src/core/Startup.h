@@ -9,7 +9,7 @@
 namespace core {
 
 struct StartupFolders {
-    std::string windowsDir, programDir; // design paths without trailing separator
+    std::string windowsDir, programDir; // stored paths without trailing separator
 };
 
 // Reads into state, in this order: the installation record, the settings,

@@ -149,7 +149,7 @@ void SaverWindow::StartFloating() {
     PhotoIndex = 0;
     floating.left = 1;
     floating.top = 1;
-    floating.FloatDirection = 1;
+    floating.FloatDirection = core::Diagonal::RightDown;
     PlacePhoto(FloatingPlace());
     ShowFullScreen(true);
     SetUpBackground(true);

@@ -19,7 +19,6 @@ public:
 
     CheckOption(Kind kind, const QString& caption, QWidget* parent = nullptr);
 
-    Kind ControlKind() const { return kind_; }
     void SetCaption(const QString& caption) { setText(caption); }
     QString Caption() const { return text(); }
     // Ticked (check box) or selected (option button).

@@ -69,8 +69,8 @@ ImageBox* ImageBox::SourceOf(const QMimeData* data) {
     return found == Boxes().end() ? nullptr : found->second;
 }
 
-bool ImageBox::LoadPicture(const std::string& designPath) {
-    QImage picture = LoadPictureFile(designPath);
+bool ImageBox::LoadPicture(const std::string& storedPath) {
+    QImage picture = LoadPictureFile(storedPath);
     const bool loaded = !picture.isNull();
     ChangeTo(std::move(picture), !loaded);
     return loaded;

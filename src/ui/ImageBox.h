@@ -34,10 +34,10 @@ public:
     // program's data, or a box that is gone).
     static ImageBox* SourceOf(const QMimeData* data);
 
-    // Loads a picture file (a path of the design's form) and changes to it
+    // Loads a picture file (at a stored path) and changes to it
     // through the current effect. False when it cannot be read: the box then
     // changes to the missing picture.
-    bool LoadPicture(const std::string& designPath);
+    bool LoadPicture(const std::string& storedPath);
     // The same from memory; a null image gives the missing picture.
     void SetPicture(const QImage& picture);
     // Changes to no picture (the box's background colour) through the effect.
@@ -81,7 +81,6 @@ public:
     bool DragSource() const { return dragSource_; }
     // Accepts boxes dragged from this program and reports them with Dropped.
     void SetDropTarget(bool on);
-    bool DropTarget() const { return acceptDrops(); }
 
     // The frame being shown (the picture as the box draws it, without border).
     QImage Frame() const { return frame_; }

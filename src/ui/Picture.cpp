@@ -16,12 +16,12 @@ namespace {
 
 // A ".." component would let a name of an arrangement file climb out of the
 // photo folder; the installation's own paths never hold one.
-bool ClimbsUp(std::string_view designPath) {
+bool ClimbsUp(std::string_view storedPath) {
     std::size_t at = 0;
-    while (at <= designPath.size()) {
-        std::size_t end = designPath.find_first_of("\\/", at);
-        if (end == std::string_view::npos) end = designPath.size();
-        if (designPath.substr(at, end - at) == "..") return true;
+    while (at <= storedPath.size()) {
+        std::size_t end = storedPath.find_first_of("\\/", at);
+        if (end == std::string_view::npos) end = storedPath.size();
+        if (storedPath.substr(at, end - at) == "..") return true;
         at = end + 1;
     }
     return false;
@@ -42,12 +42,12 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
     return QSize(std::max(1, int(stored.width() * scale)), std::max(1, int(stored.height() * scale)));
 }
 
-QImage LoadPictureFile(std::string_view designPath) {
-    if (ClimbsUp(designPath)) return {};
+QImage LoadPictureFile(std::string_view storedPath) {
+    if (ClimbsUp(storedPath)) return {};
     // Core opens only regular files and never blocks (a named pipe must not
     // hang the saver); the decoder reads from the open file as it goes.
     std::uint64_t fileBytes = 0;
-    const int fd = core::OpenDesignFile(designPath, &fileBytes);
+    const int fd = core::OpenStoredFile(storedPath, &fileBytes);
     if (fd < 0) return {};
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {

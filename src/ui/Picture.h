@@ -29,9 +29,9 @@ std::int64_t MaxPictureFileBytes(QSize size);
 // longer than its picture can need, or a header without a size.
 std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scalable);
 
-// The picture of a BMP (or any format Qt reads) at a path of the design's
-// form; a null image when the file is missing, not a picture, or refused by
+// The picture of a BMP (or any format Qt reads) at a stored path; a null
+// image when the file is missing, not a picture, or refused by
 // DecodeSize. The file is decoded as it is read, never held whole.
-QImage LoadPictureFile(std::string_view designPath);
+QImage LoadPictureFile(std::string_view storedPath);
 
 } // namespace ui

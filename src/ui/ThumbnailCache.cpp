@@ -32,13 +32,13 @@ void ThumbnailCache::SetLoader(Loader loader) {
     if (!loader_) loader_ = [](const std::string& path) { return ui::LoadPictureFile(path); };
 }
 
-QImage ThumbnailCache::Picture(const std::string& designPath) {
-    if (const auto found = index_.find(designPath); found != index_.end()) {
+QImage ThumbnailCache::Picture(const std::string& storedPath) {
+    if (const auto found = index_.find(storedPath); found != index_.end()) {
         order_.splice(order_.begin(), order_, found->second);
         return found->second->second;
     }
     ++decodes_;
-    QImage picture = loader_(designPath);
+    QImage picture = loader_(storedPath);
     if (!picture.isNull() && picture.size() != cell_)
         picture = picture.scaled(cell_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (!picture.isNull()) picture = picture.convertToFormat(QImage::Format_RGB32);
@@ -46,8 +46,8 @@ QImage ThumbnailCache::Picture(const std::string& designPath) {
         index_.erase(order_.back().first);
         order_.pop_back();
     }
-    order_.emplace_front(designPath, picture);
-    index_[designPath] = order_.begin();
+    order_.emplace_front(storedPath, picture);
+    index_[storedPath] = order_.begin();
     return picture;
 }
 

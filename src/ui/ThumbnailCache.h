@@ -26,8 +26,8 @@ namespace ui {
 class ThumbnailCache {
 public:
     static constexpr std::size_t kCapacity = 256;
-    // Reads the picture of a design path; a null image when it cannot.
-    using Loader = std::function<QImage(const std::string& designPath)>;
+    // Reads the picture at a stored path; a null image when it cannot.
+    using Loader = std::function<QImage(const std::string& storedPath)>;
 
     // cell: the size every picture is scaled to. loader: ui::LoadPictureFile
     // (an empty one too), or a test's that counts the reads.
@@ -42,7 +42,7 @@ public:
     // The picture of a thumbnail file scaled to the cell, read on first use;
     // null when the file cannot be read. A failed file is not read again
     // until ForgetFailures.
-    QImage Picture(const std::string& designPath);
+    QImage Picture(const std::string& storedPath);
     // Lets the files that could not be read be tried again (the thumbnail
     // list was read again: a file may have been completed or replaced).
     void ForgetFailures();

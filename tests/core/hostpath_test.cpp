@@ -12,7 +12,7 @@ TEST(HostPath, SeparatorsAndLetterCase) {
     t.Write("DATA/CAL.DAT", "x");
     t.MakeFolder("Inst/TNS");
     struct Case {
-        std::string design, host;
+        std::string stored, host;
     } kCases[] = {
         {t.Path() + "\\DATA\\CAL.DAT", t / "DATA/CAL.DAT"},
         {t.Path() + "/DATA/CAL.DAT", t / "DATA/CAL.DAT"},
@@ -24,7 +24,7 @@ TEST(HostPath, SeparatorsAndLetterCase) {
         {t.Path() + "\\data\\New.DAT", t / "DATA/New.DAT"},
         {t.Path() + "\\none\\data\\x", t / "none/data/x"},
     };
-    for (const auto& c : kCases) EXPECT_EQ(HostPath(c.design), c.host) << c.design;
+    for (const auto& c : kCases) EXPECT_EQ(HostPath(c.stored), c.host) << c.stored;
 }
 
 TEST(HostPath, ExactNameWinsOverOtherCase) {
@@ -53,9 +53,9 @@ TEST(HostPath, NulNamesNothing) {
     const std::string withNul = t.Path() + "/a" + std::string(1, '\0') + "/b";
     EXPECT_EQ(HostPath(withNul), "");
     EXPECT_FALSE(FileExists(withNul));
-    EXPECT_FALSE(ReadDesignFile(withNul));
-    EXPECT_FALSE(ReadOrCreateDesignFile(withNul));
-    EXPECT_FALSE(WriteDesignFile(withNul, {1}));
+    EXPECT_FALSE(ReadStoredFile(withNul));
+    EXPECT_FALSE(ReadOrCreateStoredFile(withNul));
+    EXPECT_FALSE(WriteStoredFile(withNul, {1}));
     EXPECT_FALSE(ListFolder(t.Path() + std::string(1, '\0'), EntryKind::Files));
     EXPECT_EQ(t.Read("a"), "x");
     EXPECT_EQ(HostPath(""), "");
@@ -72,7 +72,7 @@ TEST(HostPath, FileExists) {
     EXPECT_FALSE(FileExists(t.Path() + "\\pipe.bmp")); // and a pipe does not block
 }
 
-TEST(HostPath, ListsBitmapsInDesignOrder) {
+TEST(HostPath, ListsBitmapsInListingOrder) {
     TempFolder t;
     for (const char* name : {"b.bmp", "A.BMP", "c.Bmp", "X.bmp", "x.bmp", "d.jpg", "bmp",
                              "\xC3\xA9t\xC3\xA9.bmp", "sub.bmp/inner.bmp"})
@@ -141,23 +141,23 @@ TEST(HostPath, FolderThatCannotBeListed) {
     EXPECT_TRUE(empty->empty());
 }
 
-TEST(HostPath, DesignFileAccess) {
+TEST(HostPath, StoredFileAccess) {
     TempFolder t;
     t.Write("DATA/SAV.DAT", "old");
     // A write through another spelling replaces the existing file.
-    ASSERT_TRUE(WriteDesignFile(t.Path() + "\\data\\sav.dat", coretest::ToBytes("new")));
+    ASSERT_TRUE(WriteStoredFile(t.Path() + "\\data\\sav.dat", coretest::ToBytes("new")));
     EXPECT_EQ(t.Read("DATA/SAV.DAT"), "new");
     EXPECT_FALSE(t.Exists("data"));
 
-    EXPECT_FALSE(ReadDesignFile(t.Path() + "\\DATA\\CAL.DAT"));
+    EXPECT_FALSE(ReadStoredFile(t.Path() + "\\DATA\\CAL.DAT"));
     EXPECT_FALSE(t.Exists("DATA/CAL.DAT"));
-    const auto created = ReadOrCreateDesignFile(t.Path() + "\\DATA\\CAL.DAT");
+    const auto created = ReadOrCreateStoredFile(t.Path() + "\\DATA\\CAL.DAT");
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->empty());
     EXPECT_TRUE(t.Exists("DATA/CAL.DAT"));
 
     ASSERT_EQ(::mkfifo((t / "DATA/pipe").c_str(), 0666), 0);
-    EXPECT_FALSE(ReadOrCreateDesignFile(t.Path() + "\\DATA\\pipe"));
-    EXPECT_FALSE(ReadOrCreateDesignFile(t.Path() + "\\DATA"));
-    EXPECT_FALSE(WriteDesignFile(t.Path() + "\\DATA", {1})); // a folder is not replaced
+    EXPECT_FALSE(ReadOrCreateStoredFile(t.Path() + "\\DATA\\pipe"));
+    EXPECT_FALSE(ReadOrCreateStoredFile(t.Path() + "\\DATA"));
+    EXPECT_FALSE(WriteStoredFile(t.Path() + "\\DATA", {1})); // a folder is not replaced
 }

@@ -41,7 +41,7 @@ TEST(InstallRecord, WriteAndRead) {
     ASSERT_TRUE(WriteInstallRecord(windows, "/photos/inst/"));
     EXPECT_EQ(t.Read("config/tessera/pathn1.dat"), Word(13) + "/photos/inst/");
     EXPECT_EQ(ReadInstallDir(windows), "/photos/inst/");
-    // Found in another letter case, as the design's file system would.
+    // Found in another letter case, as Windows' file system would.
     std::filesystem::rename(t / "config/tessera/pathn1.dat", t / "config/tessera/PATHN1.DAT");
     EXPECT_EQ(ReadInstallDir(windows), "/photos/inst/");
     // A folder that the record cannot hold is not written as another one.

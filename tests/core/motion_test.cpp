@@ -9,6 +9,7 @@
 namespace {
 
 using core::TwipsSize;
+using core::Diagonal;
 using core::FloatState;
 
 constexpr TwipsSize kBox{4230, 6330};
@@ -22,7 +23,7 @@ std::vector<int> SpeedsOfBounces(int startSpeed, int bounces) {
     std::vector<int> speeds;
     for (int i = 0; i < bounces; ++i) {
         s.top = 0;
-        s.FloatDirection = 2; // right-up
+        s.FloatDirection = Diagonal::RightUp;
         core::MovementTick(s, {10, 10}, {100000, 100000}, true);
         speeds.push_back(s.FloatSpeed);
     }
@@ -64,36 +65,38 @@ TEST(Acceleration, OffKeepsTheSpeed) {
     FloatState s;
     s.FloatSpeed = 20;
     s.top = 0;
-    s.FloatDirection = 2;
+    s.FloatDirection = Diagonal::RightUp;
     core::MovementTick(s, kBox, {9600, 7200}, false);
     EXPECT_EQ(s.FloatSpeed, 20);
-    EXPECT_EQ(s.FloatDirection, 1);
+    EXPECT_EQ(s.FloatDirection, Diagonal::RightDown);
 }
 
 TEST(MovementTick, StepsAndBouncesOfEachDirection) {
     const TwipsSize window{10000, 8000};
+    constexpr Diagonal RD = Diagonal::RightDown, RU = Diagonal::RightUp;
+    constexpr Diagonal LD = Diagonal::LeftDown, LU = Diagonal::LeftUp;
     const struct {
         const char* name;
         std::int32_t left, top;
-        std::int16_t direction;
+        Diagonal direction;
         std::int32_t newLeft, newTop;
-        std::int16_t newDirection;
+        Diagonal newDirection;
     } cases[] = {
-        {"right-down, free", 100, 100, 1, 110, 110, 1},
-        {"right-up, free", 100, 100, 2, 110, 90, 2},
-        {"left-down, free", 100, 100, 3, 90, 110, 3},
-        {"left-up, free", 100, 100, 4, 90, 90, 4},
-        {"down hits the bottom", 100, 1665, 1, 110, 1670, 2},
-        {"left-down hits the bottom", 100, 1665, 3, 90, 1670, 4},
-        {"up hits the top", 100, 5, 2, 110, 0, 1},
-        {"left-up hits the top", 100, 5, 4, 90, 0, 3},
-        {"right hits the right edge", 5765, 100, 1, 5770, 110, 3},
-        {"right-up hits the right edge", 5765, 100, 2, 5770, 90, 4},
-        {"left hits the left edge", 5, 100, 3, 0, 110, 1},
-        {"left-up hits the left edge", 5, 100, 4, 0, 90, 2},
-        {"exactly at the bottom is no bounce", 100, 1660, 1, 110, 1670, 1},
-        {"corner: horizontal result wins", 5765, 1665, 1, 5770, 1670, 3},
-        {"top-left corner", 5, 5, 4, 0, 0, 2},
+        {"right-down, free", 100, 100, RD, 110, 110, RD},
+        {"right-up, free", 100, 100, RU, 110, 90, RU},
+        {"left-down, free", 100, 100, LD, 90, 110, LD},
+        {"left-up, free", 100, 100, LU, 90, 90, LU},
+        {"down hits the bottom", 100, 1665, RD, 110, 1670, RU},
+        {"left-down hits the bottom", 100, 1665, LD, 90, 1670, LU},
+        {"up hits the top", 100, 5, RU, 110, 0, RD},
+        {"left-up hits the top", 100, 5, LU, 90, 0, LD},
+        {"right hits the right edge", 5765, 100, RD, 5770, 110, LD},
+        {"right-up hits the right edge", 5765, 100, RU, 5770, 90, LU},
+        {"left hits the left edge", 5, 100, LD, 0, 110, RD},
+        {"left-up hits the left edge", 5, 100, LU, 0, 90, RU},
+        {"exactly at the bottom is no bounce", 100, 1660, RD, 110, 1670, RD},
+        {"corner: horizontal result wins", 5765, 1665, RD, 5770, 1670, LD},
+        {"top-left corner", 5, 5, LU, 0, 0, RU},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,10 +118,10 @@ TEST(MovementTick, CornerRunsTheBounceStepTwiceAndThenPinsToTheBottom) {
     s.top = 1665;
     s.FloatSpeed = 10;
     core::MovementTick(s, kBox, {10000, 8000}, true);
-    EXPECT_EQ(s.FloatDirection, 3);
+    EXPECT_EQ(s.FloatDirection, Diagonal::LeftDown);
     EXPECT_EQ(s.FloatSpeed, 20);
     core::MovementTick(s, kBox, {10000, 8000}, true);
-    EXPECT_EQ(s.FloatDirection, 4); // pinned to the bottom edge again, turned up
+    EXPECT_EQ(s.FloatDirection, Diagonal::LeftUp); // pinned to the bottom edge again, turned up
     EXPECT_EQ(s.top, 8000 - 6330);
     EXPECT_EQ(s.FloatSpeed, 25);
 }

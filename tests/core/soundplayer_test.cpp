@@ -18,6 +18,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using core::SoundCommand;
+
 // What a fake device was asked to do; shared with the test, since the player
 // owns the device.
 struct DeviceLog {
@@ -122,40 +124,38 @@ TEST_F(SoundTest, PlayerFollowsThePositionModel) {
     WriteWave("Click.wav", Tone(100));
     core::SoundPlayer player(Recording());
     player.SetFileName(installDir + "DATA\\Click.wav");
-    player.Command("OPEN");
+    player.Command(SoundCommand::Open);
     ASSERT_TRUE(player.IsOpen());
     EXPECT_EQ(player.Length(), 800);
     EXPECT_EQ(player.Position(), 0);
 
-    player.Command("PLAY");
+    player.Command(SoundCommand::Play);
     EXPECT_EQ(player.Position(), 800);
-    player.Command("PLAY"); // at the end: nothing is heard
+    player.Command(SoundCommand::Play); // at the end: nothing is heard
     EXPECT_EQ(log->starts, (std::vector<std::int64_t>{0}));
 
-    player.Command("PREV");
+    player.Command(SoundCommand::Prev);
     EXPECT_EQ(player.Position(), 0);
-    player.Command("play");
+    player.Command(SoundCommand::Play);
     EXPECT_EQ(log->starts, (std::vector<std::int64_t>{0, 0}));
-
-    player.Command("STOP"); // not a command of the model: nothing changes
     EXPECT_EQ(player.Position(), 800);
-    EXPECT_TRUE(log->waits.empty()) << "no PLAY here was given wait mode";
+    EXPECT_TRUE(log->waits.empty()) << "no Play here was given wait mode";
 }
 
 TEST_F(SoundTest, WaitModeAppliesToTheNextCommandOnly) {
     WriteWave("Click.wav", Tone(100));
     core::SoundPlayer player(Recording());
     player.SetFileName(installDir + "DATA\\Click.wav");
-    player.Command("OPEN");
+    player.Command(SoundCommand::Open);
     player.SetWait(true);
-    player.Command("PLAY");
+    player.Command(SoundCommand::Play);
     ASSERT_EQ(log->waits.size(), 1u);
     // The wait covers the sound and is capped a little beyond it.
     EXPECT_GE(log->waits[0], 100ms);
     EXPECT_LE(log->waits[0], 100ms + core::SoundPlayer::kWaitMargin);
 
-    player.Command("PREV");
-    player.Command("PLAY");
+    player.Command(SoundCommand::Prev);
+    player.Command(SoundCommand::Play);
     EXPECT_EQ(log->waits.size(), 1u);
     EXPECT_EQ(log->starts.size(), 2u);
 }
@@ -165,20 +165,20 @@ TEST_F(SoundTest, WaitingPlayHoldsTheCallerWhileTheDevicePlaysOn) {
     auto fed = std::make_shared<std::atomic<std::int64_t>>(0);
     core::SoundPlayer player(std::make_unique<RealTimeDevice>(fed));
     player.SetFileName(installDir + "DATA\\Click.wav");
-    player.Command("OPEN");
+    player.Command(SoundCommand::Open);
 
     const auto before = std::chrono::steady_clock::now();
     player.SetWait(true);
-    player.Command("PLAY");
+    player.Command(SoundCommand::Play);
     const auto held = std::chrono::steady_clock::now() - before;
     EXPECT_GE(held, 140ms);
     EXPECT_LT(held, 150ms + core::SoundPlayer::kWaitMargin);
     EXPECT_EQ(*fed, player.Length());
 
     // Without wait the call returns at once and the sound plays on.
-    player.Command("PREV");
+    player.Command(SoundCommand::Prev);
     const auto again = std::chrono::steady_clock::now();
-    player.Command("PLAY");
+    player.Command(SoundCommand::Play);
     EXPECT_LT(std::chrono::steady_clock::now() - again, 100ms);
     EXPECT_LT(*fed, player.Length());
     EXPECT_EQ(player.Position(), player.Length());

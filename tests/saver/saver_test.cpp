@@ -267,7 +267,7 @@ TEST_F(SaverTest, AccelerationChangesTheSpeedInMemoryOnly) {
     session.settings.Acceleration = 1;
     ASSERT_NE(Start(), nullptr);
     window->floating.top = 0;
-    window->floating.FloatDirection = 2; // up, into the top edge
+    window->floating.FloatDirection = core::Diagonal::RightUp; // into the top edge
     window->MovementTick();
     EXPECT_EQ(session.settings.FloatSpeed, 45);
 }

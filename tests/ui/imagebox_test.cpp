@@ -76,7 +76,7 @@ TEST_F(ImageBoxTest, FilesThatAreNoPictureShowTheMissingPicture) {
     }
 }
 
-TEST_F(ImageBoxTest, LoadsABitmapByADesignPath) {
+TEST_F(ImageBoxTest, LoadsABitmapByAStoredPath) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("PHOTOS"));
     ASSERT_TRUE(Plain(QColor(10, 200, 30)).save(dir.filePath("PHOTOS/p0001.bmp"), "BMP"));
     EXPECT_TRUE(box.LoadPicture(dir.path().toStdString() + "\\photos\\P0001.BMP"));
