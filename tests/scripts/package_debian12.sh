@@ -91,7 +91,7 @@ step "tessera-install --demo 3, tessera /s"
 make_install 3
 [[ -f $work/install/PHOTOS/p0003.bmp && -f $TESSERA_WINDIR/pathn1.dat ]] || fail "no demo installation"
 start_xvfb 1024x768
-write_settings 10 0 0 0 5 0 0 0 4
+write_settings PhotoSeconds=10
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 [[ $(readlink "/proc/$tessera_pid/exe") == "$root/usr/bin/tessera" ]] ||

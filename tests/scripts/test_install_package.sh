@@ -147,7 +147,7 @@ grep -qx 'Status: install ok installed' "$root/var/lib/dpkg/status" || fail "dpk
 # Centred, 10 s a photo, camera clicks, no effects: the packaged saver shows
 # photo 1, and finds its sound module (silent here: no sound server runs).
 start_xvfb 1024x768
-write_settings 10 1 0 0 5 0 0 0 4
+write_settings PhotoSeconds=10 CameraClicks=1
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 centred() {
