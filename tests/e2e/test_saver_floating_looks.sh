@@ -60,8 +60,10 @@ wait_window "$tessera_pid" >/dev/null
 # differs PNG MASK: white where PNG differs from the tiles.
 differs() { convert "$1" "$work/tiles.png" -compose difference -composite -threshold 0 "$2"; }
 count() { convert "$1" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+# Trails: more than two photos' worth differs, on a screen that shows the
+# tiles already (a window not yet drawn differs everywhere).
 trails() { screenshot "$work/t1.png" && differs "$work/t1.png" "$work/m1.png" &&
-           (($(count "$work/m1.png") > 2 * 282 * 422)); }
+           local n=$(count "$work/m1.png") && ((n > 2 * 282 * 422 && n < 1024 * 768 * 3 / 4)); }
 wait_until 90 trails || fail "no trails: $(count "$work/m1.png") pixels differ from the tiles"
 grown() { screenshot "$work/t2.png" && differs "$work/t2.png" "$work/m2.png" &&
           (($(count "$work/m2.png") > $(count "$work/m1.png") + 20000)); }
