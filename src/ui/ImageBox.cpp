@@ -70,7 +70,8 @@ ImageBox* ImageBox::SourceOf(const QMimeData* data) {
 }
 
 bool ImageBox::LoadPicture(const std::string& storedPath) {
-    QImage picture = LoadPictureFile(storedPath);
+    // The large copy where the box shows more pixels than the stored file has.
+    QImage picture = LoadPictureFile(storedPath, (QSizeF(size()) * devicePixelRatioF()).toSize());
     const bool loaded = !picture.isNull();
     ChangeTo(std::move(picture), !loaded);
     return loaded;
@@ -135,9 +136,11 @@ QImage ImageBox::Compose() const {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(box, picture_);
     } else {
-        // At a scale, the picture's own size times the scale, rounded to
-        // pixels as the box is: a picture of the box's design size fills it.
-        const QSizeF own = QSizeF(picture_.size()) / picture_.devicePixelRatio() * scale_;
+        // At a scale, the picture's own size (that of the stored file, for a
+        // large copy) times the scale, rounded to pixels as the box is: a
+        // picture of the box's design size fills it.
+        const QSize stored = (QSizeF(picture_.size()) / picture_.devicePixelRatio()).toSize();
+        const QSizeF own = QSizeF(stored) * scale_;
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), own.toSize()), picture_);
     }

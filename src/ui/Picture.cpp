@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unistd.h>
 
@@ -42,27 +43,82 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
     return QSize(std::max(1, int(stored.width() * scale)), std::max(1, int(stored.height() * scale)));
 }
 
-QImage LoadPictureFile(std::string_view storedPath) {
-    if (ClimbsUp(storedPath)) return {};
+namespace {
+
+// A picture file open for decoding, its header read: the reader decodes from
+// the open file as it goes.
+struct PictureFile {
+    QFile file;
+    QImageReader reader;
+    std::optional<QSize> size; // what DecodeSize allows; nothing: refused
+};
+
+// Opens a picture file and reads its header; false when there is no regular
+// file at the path.
+bool Open(std::string_view storedPath, PictureFile& picture) {
+    if (ClimbsUp(storedPath)) return false;
     // Core opens only regular files and never blocks (a named pipe must not
-    // hang the saver); the decoder reads from the open file as it goes.
+    // hang the saver).
     std::uint64_t fileBytes = 0;
     const int fd = core::OpenStoredFile(storedPath, &fileBytes);
-    if (fd < 0) return {};
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    if (fd < 0) return false;
+    if (!picture.file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
-        return {};
+        return false;
     }
-    QImageReader reader(&file);
+    QImageReader& reader = picture.reader;
+    reader.setDevice(&picture.file);
     reader.setAutoTransform(true);
-    const std::optional<QSize> size =
+    picture.size =
         DecodeSize(reader.size(), std::int64_t(std::min<std::uint64_t>(fileBytes, INT64_MAX)),
                    reader.supportsOption(QImageIOHandler::ScaledSize) &&
                        (reader.format() == "jpeg" || reader.format() == "jpg"));
-    if (!size) return {};
-    if (*size != reader.size()) reader.setScaledSize(*size);
-    return reader.read();
+    return true;
+}
+
+QImage Decode(PictureFile& picture, std::optional<QSize> size = {}) {
+    if (!picture.size) return {};
+    const QSize at = size.value_or(*picture.size);
+    if (at != picture.reader.size()) picture.reader.setScaledSize(at);
+    return picture.reader.read();
+}
+
+// The large copy of a stored picture of the given size, for wanted pixels.
+QImage LoadLargeCopy(std::string_view storedPath, QSize stored, QSize wanted) {
+    const std::optional<std::string> path = LargeCopyPath(storedPath);
+    PictureFile copy;
+    if (!path || !Open(*path, copy) || !copy.size) return {};
+    // Enough to cover the wanted pixels, never more than the copy holds.
+    QSize size = copy.size->scaled(wanted, Qt::KeepAspectRatioByExpanding);
+    if (size.width() > copy.size->width() || size.height() > copy.size->height())
+        size = *copy.size;
+    QImage image = Decode(copy, size);
+    if (!image.isNull() && stored.width() > 0)
+        image.setDevicePixelRatio(double(image.width()) / stored.width());
+    return image;
+}
+
+} // namespace
+
+std::optional<std::string> LargeCopyPath(std::string_view storedPath) {
+    constexpr std::string_view kStored = ".bmp";
+    if (storedPath.size() <= kStored.size()) return std::nullopt;
+    const std::string_view ending = storedPath.substr(storedPath.size() - kStored.size());
+    for (std::size_t i = 0; i < kStored.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(ending[i])) != kStored[i]) return std::nullopt;
+    return std::string(storedPath.substr(0, storedPath.size() - kStored.size())) + ".jpg";
+}
+
+QImage LoadPictureFile(std::string_view storedPath, QSize wanted) {
+    PictureFile stored;
+    if (!Open(storedPath, stored)) return {};
+    const QSize size = stored.reader.size();
+    if (!wanted.isEmpty() && size.isValid() &&
+        (wanted.width() > size.width() || wanted.height() > size.height())) {
+        QImage large = LoadLargeCopy(storedPath, size, wanted);
+        if (!large.isNull()) return large;
+    }
+    return Decode(stored);
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -32,6 +33,18 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
 // The picture of a BMP (or any format Qt reads) at a stored path; a null
 // image when the file is missing, not a picture, or refused by
 // DecodeSize. The file is decoded as it is read, never held whole.
-QImage LoadPictureFile(std::string_view storedPath);
+//
+// A picture that is to cover `wanted` pixels of the screen, more than the
+// stored file has either way, comes from the file's large copy where there is
+// one that reads (X.jpg beside X.bmp), decoded at no more than it takes to
+// cover them; the image's device pixel ratio is then its pixels per pixel of
+// the stored file, so that it keeps the stored file's size where it is drawn
+// at its own size. Without a large copy the stored file is read, to be
+// enlarged.
+QImage LoadPictureFile(std::string_view storedPath, QSize wanted = {});
+
+// The name of the large copy of a stored picture: X.jpg for X.bmp (any
+// letter case); nothing for a name of another kind.
+std::optional<std::string> LargeCopyPath(std::string_view storedPath);
 
 } // namespace ui

@@ -29,7 +29,9 @@ void ThumbnailCache::SetCell(QSize cell) {
 
 void ThumbnailCache::SetLoader(Loader loader) {
     loader_ = std::move(loader);
-    if (!loader_) loader_ = [](const std::string& path) { return ui::LoadPictureFile(path); };
+    // The large copy where the cell has more pixels than the stored file.
+    if (!loader_)
+        loader_ = [this](const std::string& path) { return ui::LoadPictureFile(path, cell_); };
 }
 
 QImage ThumbnailCache::Picture(const std::string& storedPath) {
@@ -41,7 +43,10 @@ QImage ThumbnailCache::Picture(const std::string& storedPath) {
     QImage picture = loader_(storedPath);
     if (!picture.isNull() && picture.size() != cell_)
         picture = picture.scaled(cell_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    if (!picture.isNull()) picture = picture.convertToFormat(QImage::Format_RGB32);
+    if (!picture.isNull()) {
+        picture = picture.convertToFormat(QImage::Format_RGB32);
+        picture.setDevicePixelRatio(1);
+    }
     if (order_.size() >= capacity_) {
         index_.erase(order_.back().first);
         order_.pop_back();

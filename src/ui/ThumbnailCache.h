@@ -30,8 +30,10 @@ public:
     using Loader = std::function<QImage(const std::string& storedPath)>;
 
     // cell: the size every picture is scaled to. loader: ui::LoadPictureFile
-    // (an empty one too), or a test's that counts the reads.
+    // for the cell (an empty one too), or a test's that counts the reads.
     explicit ThumbnailCache(QSize cell, std::size_t capacity = kCapacity, Loader loader = {});
+    ThumbnailCache(const ThumbnailCache&) = delete;
+    ThumbnailCache& operator=(const ThumbnailCache&) = delete;
     void SetLoader(Loader loader);
     // Another cell size: the pictures kept so far go, and the capacity
     // becomes the number of such cells that the pixels of the capacity's
