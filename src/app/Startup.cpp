@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/About.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/SystemFolders.h"
@@ -17,11 +18,15 @@
 #include "core/HostPath.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
 #include <QSettings>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <memory>
+#include <optional>
 
 namespace app {
 
@@ -60,7 +65,45 @@ ScaleSetting ReadScaleSetting(const std::string& programDir) {
                                        " is neither fit nor classic; the saver fits the screen"};
 }
 
+namespace {
+
+constexpr const char* kUsage =
+    "usage: tessera /s    run the screen saver\n"
+    "       tessera /c    open its setup panel, and from it the photo editor\n"
+    "\n"
+    "Shows the photos of the installation made by tessera-install. Any other\n"
+    "command line ends at once, without a window or output.\n"
+    "\n"
+    "  --help       show this text\n"
+    "  --version    show the version\n";
+
+// The program's icon, in every size it carries, for the windows that have
+// none of their own.
+QIcon ProgramIcon() {
+    QIcon icon;
+    QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("tessera.png")}, QDir::Files,
+                          QDirIterator::Subdirectories);
+    while (pictures.hasNext()) icon.addFile(pictures.next());
+    return icon;
+}
+
+// What --help or --version, alone on the command line, prints on standard
+// output; nothing for every other command line. The saver's own switches
+// never take that form.
+std::optional<std::string> AnswerText(int argc, char** argv) {
+    if (argc != 2) return std::nullopt;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) return kUsage;
+    if (std::strcmp(argv[1], "--version") == 0) return core::VersionText("tessera");
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunTessera(int argc, char** argv, RunTo runTo) {
+    if (const auto answer = AnswerText(argc, argv)) {
+        std::fputs(answer->c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     // Any other command line ends at once, without a window or a word, and
     // without touching a file.
     const Mode mode = DispatchMode(CommandLineText(argc, argv));
@@ -93,6 +136,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // The mark of the running copy is kept on the display itself.
     if (!hosted && !platform::AcquireSingleInstance()) return 0;
     platform::QuietenSoundService();
+    QApplication::setWindowIcon(ProgramIcon());
     core::SoundCues cues(platform::MakeSoundDevice);
     core::SeededRandom random;
     core::SystemClock clock;

@@ -203,3 +203,13 @@ photo_size() {
     s=$(saver_scale "$1" "$2")
     echo "$(scaled 4230 "$s" "${3:-1}")x$(scaled 6330 "$s" "${3:-1}")"
 }
+
+# readme_xscreensaver_lines N: the Nth code block of the README's XScreenSaver
+# section (1: Tessera as the one display mode, 2: back to random).
+readme_xscreensaver_lines() {
+    awk -v want="$1" '
+        /^## / { section = ($0 == "## XScreenSaver") }
+        !section { next }
+        /^    / { if (!inside) { inside = 1; block++ } if (block == want) print substr($0, 5); next }
+        { inside = 0 }' "$(dirname "${BASH_SOURCE[0]}")/../../README.md"
+}

@@ -107,6 +107,14 @@ wait_until 60 photo_shown || fail "the installed saver shows no centred photo"
 kill "$tessera_pid"
 wait "$tessera_pid" 2>/dev/null || true
 
+# Its informational tags are shown.
+step "lintian --pedantic -I"
+in_root apt-get install -y -qq --no-install-recommends lintian >>"$work/apt.log" 2>&1 ||
+    fail "lintian does not install: $(tail -20 "$work/apt.log")"
+in_root lintian --pedantic -I --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$work/lintian.log")"
+grep -v 'running with root privileges' "$work/lintian.log" || true
+
 # XScreenSaver launches no hacks as root: its daemon runs as a user of that system.
 step "XScreenSaver starts the installed tessera /s"
 in_root apt-get install -y -qq --no-install-recommends xscreensaver >>"$work/apt.log" 2>&1 ||
@@ -116,9 +124,8 @@ uid=$(in_root id -u saver)
 saver=(chroot --userspec=saver:saver "$root" env -u TESSERA_WINDIR -u TESSERA_PROGDIR
        -u XDG_RUNTIME_DIR HOME=/home/saver USER=saver LOGNAME=saver PATH=/usr/bin:/bin)
 "${saver[@]}" tessera-install --demo 3 /home/saver/photos >/dev/null 2>&1 || fail "no demo for saver"
-# The line the README gives, and Tessera chosen as the one display mode.
-printf 'programs: tessera /s\nmode: one\nselected: 0\n' |
-    "${saver[@]}" tee /home/saver/.xscreensaver >/dev/null
+# The README's lines make Tessera the one display mode.
+"${saver[@]}" bash -euo pipefail -c "$(readme_xscreensaver_lines 1)" || fail "the README's lines failed"
 "${saver[@]}" xscreensaver --no-splash --verbose >"$work/xscreensaver.log" 2>&1 &
 pids+=($!)
 wait_until 30 "${saver[@]}" xscreensaver-command -version || fail "the XScreenSaver daemon does not answer"

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# cmake --install puts the two programs, the sound module, the desktop entry, the manual pages and
-# the XScreenSaver description in place; CPack makes a Debian package of the
-# same files whose dependencies dpkg-shlibdeps worked out; and the packaged
-# programs, unpacked by dpkg, make a demo installation and show its photo.
+# cmake --install puts the two programs, the sound module, the desktop entry and
+# its icon, the AppStream description, the manual pages, the XScreenSaver
+# description and the copyright and changelog in place; CPack makes a Debian
+# package of the same files whose dependencies dpkg-shlibdeps worked out; and
+# the packaged programs, unpacked by dpkg, make a demo installation and show
+# its photo.
 # Works on the build tree it runs in (or $TESSERA_BUILD_DIR), which must be built.
-# The same package on a clean Debian 12 system: tests/scripts/package_debian12.sh.
+# The same package on a clean Debian 12 system, lintian included:
+# tests/scripts/package_debian12.sh.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -21,21 +24,31 @@ TESSERA_BIN=$root/usr/bin/tessera
 TESSERA_INSTALL_BIN=$root/usr/bin/tessera-install
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:[A-Z]*=//p' "$build/CMakeCache.txt")
-[[ -n $version ]] || fail "no project version in $build/CMakeCache.txt"
-description="SCRNSAVE: Tessera 1.6"
+repo=$(cd "$here/../.." && pwd)
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cache CMAKE_PROJECT_VERSION)
+app_id=$(cache TESSERA_APP_ID)
+summary=$(cache TESSERA_SUMMARY)
+[[ -n $version && -n $app_id && -n $summary ]] ||
+    fail "no project version, component id or summary in $build/CMakeCache.txt"
 
 # The files, relative to the prefix, and their modes; the sound module goes to
 # a private folder among the architecture's libraries.
-modules=$(sed -n 's/^TESSERA_MODULE_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+modules=$(cache TESSERA_MODULE_DIR)
 [[ $modules == lib/* ]] || fail "unexpected folder for the sound module: '$modules'"
 files=(
     "755 bin/tessera"
     "755 bin/tessera-install"
     "644 $modules/libtessera_sound.so"
     "644 share/applications/tessera.desktop"
+    "644 share/doc/tessera/changelog.gz"
+    "644 share/doc/tessera/copyright"
+    "644 share/icons/hicolor/256x256/apps/tessera.png"
+    "644 share/icons/hicolor/48x48/apps/tessera.png"
+    "644 share/icons/hicolor/scalable/apps/tessera.svg"
     "644 share/man/man1/tessera-install.1.gz"
     "644 share/man/man1/tessera.1.gz"
+    "644 share/metainfo/$app_id.metainfo.xml"
     "644 share/xscreensaver/config/tessera.xml"
     "644 lib/systemd/user/tessera-update.service"
     "644 lib/systemd/user/tessera-update.timer"
@@ -81,10 +94,49 @@ desktop-file-validate "$entry" >"$work/validate.log" 2>&1 ||
 main_group() { sed -n '/^\[Desktop Entry\]/,/^\[/p' "$entry"; }
 [[ $(main_group | sed -n 's/^Exec=//p') == "tessera /c" ]] ||
     fail "the desktop entry does not run tessera /c: $(main_group | grep '^Exec')"
-main_group | grep -qxF "Comment=$description" || fail "the desktop entry lacks the module description"
+main_group | grep -qxF "Icon=tessera" || fail "the desktop entry names no icon tessera"
+comment=$(main_group | sed -n 's/^Comment=//p')
+[[ -n $comment && $comment != *SCRNSAVE* ]] || fail "the desktop entry's Comment: '$comment'"
+
+# The icon: the drawing and its pictures at the sizes of their folders.
+for size in 48 256; do
+    picture=$prefix/share/icons/hicolor/${size}x$size/apps/tessera.png
+    [[ $(identify -format '%wx%h %m' "$picture") == "${size}x$size PNG" ]] ||
+        fail "the ${size}px icon: $(identify "$picture" 2>&1)"
+done
+xmllint --noout "$prefix/share/icons/hicolor/scalable/apps/tessera.svg" 2>"$work/svg.log" ||
+    fail "tessera.svg: $(cat "$work/svg.log")"
+
+# The AppStream description validates, names the desktop entry, the icon and a
+# screenshot that is in docs/screenshots, and carries the package's version.
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "AppStream: $(cat "$work/appstream.log")"
+meta() { xmllint --xpath "string($1)" "$metainfo"; }
+[[ $(meta /component/id) == "$app_id" && $(meta '/component/launchable') == tessera.desktop &&
+   $(meta /component/icon) == tessera ]] || fail "AppStream id, launchable or icon"
+shot=$(meta '/component/screenshots/screenshot/image')
+[[ -f $repo/docs/screenshots/$(basename "$shot") ]] || fail "no such screenshot: $shot"
+[[ $(meta '/component/releases/release[1]/@version') == "$version" ]] ||
+    fail "AppStream release $(meta '/component/releases/release[1]/@version')"
+
+# The copyright file is in Debian's machine-readable form and holds the licence
+# text of LICENSE; the changelog's newest entry is this version, of the date of
+# the AppStream release.
+copyright=$prefix/share/doc/tessera/copyright
+head -1 "$copyright" | grep -qF 'copyright-format/1.0' || fail "copyright: $(head -1 "$copyright")"
+grep -qxF 'License: Expat' "$copyright" || fail "copyright names no Expat (MIT) licence"
+licence_line=$(grep -m1 '^THE SOFTWARE IS PROVIDED' "$repo/LICENSE")
+grep -qxF " $licence_line" "$copyright" || fail "copyright lacks the licence text of LICENSE"
+changelog=$work/changelog
+zcat "$prefix/share/doc/tessera/changelog.gz" >"$changelog"
+[[ $(dpkg-parsechangelog -l "$changelog" -S Version) == "$version" ]] ||
+    fail "changelog version $(dpkg-parsechangelog -l "$changelog" -S Version)"
+[[ $(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F) == \
+   "$(meta '/component/releases/release[1]/@date')" ]] || fail "changelog and AppStream dates differ"
 
 # Each manual page formats without a warning and names its program in its NAME
-# line (what whatis and apropos show); the saver's holds the module description.
+# line (what whatis and apropos show), in plain words.
 for page in tessera tessera-install; do
     file=$prefix/share/man/man1/$page.1.gz
     problems=$(zcat "$file" | groff -man -ww -z 2>&1) || true
@@ -92,8 +144,8 @@ for page in tessera tessera-install; do
     lexgrog "$file" >"$work/whatis" 2>&1 || fail "$page.1 has no NAME line: $(cat "$work/whatis")"
     grep -qF "\"$page - " "$work/whatis" || fail "$page.1 NAME line: $(cat "$work/whatis")"
 done
-lexgrog "$prefix/share/man/man1/tessera.1.gz" | grep -qF "$description" ||
-    fail "the NAME line of tessera.1 lacks \"$description\""
+lexgrog "$prefix/share/man/man1/tessera.1.gz" | grep -qF "\"tessera - $summary\"" ||
+    fail "the NAME line of tessera.1: $(lexgrog "$prefix/share/man/man1/tessera.1.gz")"
 
 # The XScreenSaver description: well-formed, found by the program's name, and
 # making the command line XScreenSaver runs "tessera /s".
@@ -104,8 +156,8 @@ xpath() { xmllint --xpath "$1" "$xml"; }
 [[ $(xpath 'string(/screensaver/@_label)') == Tessera ]] || fail "tessera.xml label"
 [[ "tessera $(xpath 'string(/screensaver/command/@arg)')" == "tessera /s" ]] ||
     fail "tessera.xml does not make the command tessera /s"
-xpath 'string(/screensaver/_description)' | grep -qF "$description" ||
-    fail "tessera.xml lacks the module description"
+xpath 'string(/screensaver/_description)' | tr '\n' ' ' | grep -qF 'run "tessera /c"' ||
+    fail "tessera.xml does not say where the settings are"
 
 # --- the Debian package --------------------------------------------------------
 cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||

@@ -1,5 +1,6 @@
 // tessera-install: argument parsing; the work is done by RunInstaller.
 #include "Installer.h"
+#include "core/About.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -7,9 +8,9 @@
 #include <atomic>
 #include <charconv>
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 #include <unistd.h>
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "                   with the folders it was made from\n"
     "  --demo N         generate N numbered demo photos (1 to 32767)\n"
     "  --progress-lines write the progress as lines \"done/total\" on stdout\n"
-    "  --help           show this text\n";
+    "  --help           show this text\n"
+    "  --version        show the version\n";
 
 std::atomic<bool> cancelled{false};
 
@@ -56,10 +58,27 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
     if (type == QtFatalMsg) std::cerr << "tessera-install: " << message.toStdString() << '\n';
 }
 
-int Usage(const char* problem) {
-    if (problem) std::cerr << "tessera-install: " << problem << '\n';
+int Usage(std::string_view problem = {}) {
+    if (!problem.empty()) std::cerr << "tessera-install: " << problem << '\n';
     std::cerr << kUsage;
     return 2;
+}
+
+bool IsHelp(std::string_view argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+// The options of the forms above, which --help and --version are only alone.
+bool IsKnownOption(std::string_view argument) {
+    return argument == "--photos" || argument == "--demo" || argument == "--update" ||
+           argument == "--progress-lines" || argument == "--version" || IsHelp(argument);
+}
+
+// An argument that reads as an option: a dash and more, but not a negative
+// number (a wrong count).
+bool IsOption(std::string_view argument) {
+    return argument.size() > 1 && argument[0] == '-' &&
+           !(argument[1] >= '0' && argument[1] <= '9');
 }
 
 std::optional<int> ParseCount(std::string_view text) {
@@ -72,9 +91,10 @@ std::optional<int> ParseCount(std::string_view text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::cout << kUsage;
-        return 0;
+    if (argc == 2 && (IsHelp(argv[1]) || std::string_view(argv[1]) == "--version")) {
+        std::cout << (IsHelp(argv[1]) ? std::string(kUsage) : core::VersionText("tessera-install"))
+                  << std::flush;
+        return std::cout ? 0 : 1;
     }
     install::InstallerOptions options;
     std::vector<std::string> operands;
@@ -85,8 +105,10 @@ int main(int argc, char** argv) {
             options.progressLines = true;
         else if ((arg == "--photos" || arg == "--demo" || arg == "--update") && mode.empty())
             mode = arg;
-        else if (arg.starts_with("--"))
-            return Usage(nullptr);
+        else if (IsKnownOption(arg))
+            return Usage();
+        else if (IsOption(arg))
+            return Usage("unknown option '" + std::string(arg) + "'");
         else
             operands.emplace_back(arg);
     }
@@ -108,7 +130,7 @@ int main(int argc, char** argv) {
         options.demoCount = *count;
         options.target = operands[1];
     } else {
-        return Usage(nullptr);
+        return Usage();
     }
     for (const std::string& operand : operands)
         if (operand.empty()) return Usage("empty folder name");
