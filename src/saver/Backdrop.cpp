@@ -13,8 +13,9 @@ Backdrop::Backdrop(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
 }
 
-void Backdrop::ShowBackdrop(const core::AppState& state) {
-    ShowSaverWindow(state, *this);
+std::vector<QWidget*> Backdrop::ShowBackdrop(const core::AppState& state,
+                                             platform::HoldPointer pointer) {
+    return ShowSaverWindow(state, *this, pointer);
 }
 
 } // namespace saver

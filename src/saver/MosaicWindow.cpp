@@ -7,6 +7,8 @@
 #include "saver/Backdrop.h"
 #include "ui/Picture.h"
 
+#include <QEventLoop>
+
 namespace saver {
 
 namespace {
@@ -179,15 +181,20 @@ void MosaicWindow::SetUpBackground() {
 
 void StartThumbnailPattern(core::Session& session) {
     Backdrop backdrop;
-    backdrop.ShowBackdrop(session);
+    backdrop.ShowBackdrop(session, platform::HoldPointer::Yes);
     // A child of the backdrop, so that it stays in front of it.
     MosaicWindow window(session, &backdrop);
     KeepInsideBackdrop(session, window);
+    window.EndOnInputOver(backdrop); // the covers of the other screens with it
     window.SowPattern();
     window.timerGeneration->start();
     window.SetUpBackground();
-    ui::ShowModalAt(window, session,
-                    SaverWindowPlace(session, core::WindowId::MosaicWindow, window.Scale()));
+    window.move(SaverWindowPlace(session, core::WindowId::MosaicWindow, window.Scale()));
+    platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
+    QEventLoop running;
+    QObject::connect(&window, &QDialog::finished, &running, &QEventLoop::quit);
+    window.show();
+    running.exec();
 }
 
 } // namespace saver

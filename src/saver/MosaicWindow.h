@@ -37,6 +37,10 @@ public:
     // The tile picture, the plain colour or black, by the settings; the
     // pattern sown so far is then shown at once.
     void SetUpBackground();
+    // The exit rule applies over another of the saver's windows too (the
+    // backdrop and its covers of the other screens): input anywhere on the
+    // screens ends the saver.
+    void EndOnInputOver(QWidget& window) { exit_.Watch(&window); }
 
     // The cell states: 0 dead, k alive with thumbnail k of tnList.
     const core::LifeCells& States() const { return states_; }
@@ -75,8 +79,10 @@ private:
     ExitOnInput exit_;
 };
 
-// Shows the black backdrop, sows the pattern and shows the window modally
-// over it; input ends the program through the exit rule.
+// Shows the black backdrop, sows the pattern and shows the window over it,
+// then runs until input ends the program through the exit rule (or, in a
+// test, until the window finishes). The window is not modal: a modal window
+// would keep the backdrop's input from the exit rule.
 void StartThumbnailPattern(core::Session& session);
 
 } // namespace saver

@@ -83,12 +83,11 @@ QPoint SaverWindow::FloatingPlace() const {
 
 void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
-    for (QWidget* cover : ShowSaverWindow(session_, *this)) exit_.Watch(cover);
+    for (QWidget* cover : ShowSaverWindow(session_, *this, platform::HoldPointer::Yes))
+        exit_.Watch(cover);
     if (!floatingMode || !DrawOnServer())
         GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
-    // Inside XScreenSaver's window the keyboard is XScreenSaver's.
-    if (!InsideHostWindow(session_)) grabKeyboard();
 }
 
 bool SaverWindow::DrawOnServer() {

@@ -79,7 +79,8 @@ void ResizeHostWindow(core::AppState& state, QSize devicePixels) {
     for (QWidget* root : RootsInHost(state)) LayOutInHost(state, *root);
 }
 
-std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root) {
+std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root,
+                                      platform::HoldPointer pointer) {
     if (InsideHostWindow(state)) return ShowInHost(state, root);
     QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary) {
@@ -100,6 +101,7 @@ std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root
     ShowFullScreenOn(root, primary);
     root.raise();
     root.activateWindow();
+    new platform::ScreenHold(*root.windowHandle(), pointer); // ends with the window
     return covers;
 }
 

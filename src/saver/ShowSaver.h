@@ -2,6 +2,7 @@
 // How the saver's windows show: over every screen, or inside the window that
 // XScreenSaver gave (the run's host), following its size.
 #include "core/AppState.h"
+#include "platform/ScreenHold.h"
 
 #include <QSize>
 #include <QWidget>
@@ -10,10 +11,13 @@
 namespace saver {
 
 // Shows the saver's window (SaverWindow, or Backdrop behind the calendar and
-// the mosaic) without waiting: over the whole primary screen, on top, with the
-// keyboard, and a black cover over every other screen; or inside the host
-// window, at its size (SaverAreaSize). Returns the covers, which root owns.
-std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root);
+// the mosaic) without waiting: over the whole primary screen and a black
+// cover over every other screen, holding the screen for as long as root is
+// there (the saver's windows above all others, the keyboard, and the pointer
+// when asked); or inside the host window, at its size (SaverAreaSize), where
+// the screen and the input are the host's. Returns the covers, which root owns.
+std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root,
+                                      platform::HoldPointer pointer);
 
 // The host window changed size; the saver's windows in it follow.
 void ResizeHostWindow(core::AppState& state, QSize devicePixels);

@@ -26,7 +26,8 @@ void StartCalendar(core::Session& session) {
     const core::Date today = session.clock.Today();
     const int entry = core::CalendarEntryFor(session.calendar, today.month, today.year);
     Backdrop backdrop;
-    backdrop.ShowBackdrop(session);
+    // Only Return or Enter ends the calendar: the pointer stays free for its buttons.
+    backdrop.ShowBackdrop(session, platform::HoldPointer::No);
     OpenCalendar(session, entry, 1, &backdrop);
     backdrop.close();
 }

@@ -4,7 +4,9 @@
 # cannot declare two RandR monitors on one screen (it drops the client that
 # asks), and its Xinerama puts every screen at the same origin, so the second
 # monitor here is a second X screen, which Qt also presents as a screen of its
-# own; the saver's placement by screen is the same for both.
+# own; the saver's placement by screen is the same for both. In every mode the
+# other monitor is black; movement there ends the photo and the mosaic
+# savers, and leaves the calendar up.
 source "$(dirname "$0")/lib.sh"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -screen 1 800x600x24 -nolisten tcp -noreset \
@@ -59,4 +61,16 @@ xdotool mousemove --screen 1 260 230
 shot 0 "$work/again.png"
 running "$tessera_pid" || fail "movement on the second monitor ended the calendar"
 stop_program "$tessera_pid"
+wait_until 30 desktop_up || fail "the second monitor's cover stayed after the calendar"
+
+# The mosaic: the second monitor black, and movement there ends the saver.
+write_settings DisplayMode=3
+xdotool mousemove --screen 0 500 400
+start_tessera /s
+mosaic_shown() { shot 0 "$work/first.png" && (($(coloured_pixels "$work/first.png") > 1000)); }
+wait_until 60 mosaic_shown || fail "no mosaic on the primary monitor"
+wait_until 60 second_black || fail "the second monitor is not covered behind the mosaic"
+step=0
+wait_until 30 moved_and_ended || fail "movement on the second monitor did not end the mosaic"
+[[ $(exit_status "$tessera_pid") == 0 ]] || fail "the mosaic did not end cleanly"
 echo "1 passed, 0 failed"

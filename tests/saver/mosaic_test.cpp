@@ -372,40 +372,63 @@ TEST_F(MosaicTest, ExitOnInput) {
     }
 }
 
-TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowModallyOverTheBackdrop) {
+saver::MosaicWindow* OpenMosaicWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* window = qobject_cast<saver::MosaicWindow*>(widget); window && window->isVisible())
+            return window;
+    return nullptr;
+}
+
+TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowOverTheBackdropWhichEndsItOnInputToo) {
     session.settings.BackgroundsOn = 1;
     session.settings.TileNumber = 13;
     session.positions[int(core::WindowId::MosaicWindow)] = {1500, 900};
     platform::SetEndProgramHandler([this](int code) {
         ends.push_back(code);
-        if (auto* open = qobject_cast<ui::FixedDialog*>(QApplication::activeModalWidget()))
-            open->Finish();
+        if (auto* open = OpenMosaicWindow()) open->Finish();
     });
-    bool checked = false;
-    QTimer::singleShot(0, [&] {
-        auto* window = qobject_cast<saver::MosaicWindow*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        EXPECT_NE(qobject_cast<saver::Backdrop*>(window->parentWidget()), nullptr);
-        EXPECT_TRUE(window->parentWidget()->isVisible());
-        // In the middle of the screen (800 x 800) at its scale.
-        EXPECT_EQ(window->size(), QSize(800, 599));
-        EXPECT_NEAR(window->geometry().center().x(), 400, 1);
-        EXPECT_NEAR(window->geometry().center().y(), 400, 1);
-        EXPECT_TRUE(window->timerGeneration->isActive());
-        EXPECT_GT(LiveCount(window->States()), 0);
-        EXPECT_EQ(window->BackgroundColour(), QColor(0, 0, 192));
-        checked = true;
-        QTest::keyClick(window, Qt::Key_A);
-    });
-    // Should the window not end, the test fails rather than hangs.
-    QObject guard;
-    QTimer::singleShot(10000, &guard, [] {
-        if (auto* open = qobject_cast<ui::FixedDialog*>(QApplication::activeModalWidget()))
-            open->Finish();
-    });
-    saver::StartThumbnailPattern(session);
-    EXPECT_TRUE(checked);
-    EXPECT_EQ(ends.size(), 1u);
+    const struct {
+        const char* input;
+        std::function<void(QWidget& window, QWidget& backdrop)> give;
+    } cases[] = {
+        {"a letter on the window", [](QWidget& w, QWidget&) { QTest::keyClick(&w, Qt::Key_A); }},
+        {"movement over the backdrop",
+         [](QWidget&, QWidget& b) {
+             QTest::mouseMove(&b, {20, 760});
+             QTest::mouseMove(&b, {21, 760});
+         }},
+        {"a click on the backdrop",
+         [](QWidget&, QWidget& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, {780, 30}); }},
+    };
+    for (const auto& c : cases) {
+        ends.clear();
+        session.exitRule = {};
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            saver::MosaicWindow* window = OpenMosaicWindow();
+            ASSERT_NE(window, nullptr);
+            auto* backdrop = qobject_cast<saver::Backdrop*>(window->parentWidget());
+            ASSERT_NE(backdrop, nullptr);
+            EXPECT_TRUE(backdrop->isVisible());
+            // In the middle of the screen (800 x 800) at its scale.
+            EXPECT_EQ(window->size(), QSize(800, 599));
+            EXPECT_NEAR(window->geometry().center().x(), 400, 1);
+            EXPECT_NEAR(window->geometry().center().y(), 400, 1);
+            EXPECT_TRUE(window->timerGeneration->isActive());
+            EXPECT_GT(LiveCount(window->States()), 0);
+            EXPECT_EQ(window->BackgroundColour(), QColor(0, 0, 192));
+            checked = true;
+            c.give(*window, *backdrop);
+        });
+        // Should the window not end, the test fails rather than hangs.
+        QObject guard;
+        QTimer::singleShot(10000, &guard, [] {
+            if (auto* open = OpenMosaicWindow()) open->Finish();
+        });
+        saver::StartThumbnailPattern(session);
+        EXPECT_TRUE(checked) << c.input;
+        EXPECT_EQ(ends, std::vector<int>{0}) << c.input;
+    }
 }
 
 } // namespace
