@@ -72,6 +72,7 @@ install::InstallerOptions FromFolder(const std::string& folder, const std::strin
     options.source = install::InstallerOptions::Source::Photos;
     options.photoDirs = {folder};
     options.target = target;
+    options.removeInBackground = true; // as tessera-install does
     return options;
 }
 
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     install::InstallerOptions update;
     update.source = install::InstallerOptions::Source::Update;
     update.target = target;
+    update.removeInBackground = true;
     const Run unchangedByUpdate = Install(update);
     std::printf("  --update, nothing changed           %7.2f s\n", unchangedByUpdate.wall);
 

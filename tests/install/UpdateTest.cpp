@@ -8,7 +8,9 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
@@ -72,6 +74,21 @@ core::SaverEntry SaverOf(const std::string& target, int n) {
 core::CalendarEntry CalendarOf(const std::string& target, int month, int n) {
     const core::SaverEntry s = SaverOf(target, n);
     return {2026, std::int16_t(month), s.thumbPath, s.photoPath, std::int16_t(n)};
+}
+
+// Starts tessera-install with `arguments`, its output into `out`; its pid.
+pid_t SpawnInstaller(std::vector<std::string> arguments, int out) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    std::string program = TESSERA_INSTALL_BIN;
+    std::vector<char*> argv{program.data()};
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int status = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return status == 0 ? pid : -1;
 }
 
 } // namespace
@@ -292,16 +309,8 @@ TEST_F(Update, AKilledUpdateLeavesTheInstallationAsItWas) {
     for (int i = 0; i < 24; ++i) big.save(QString::fromStdString(pictures + "/new" + std::to_string(i) + ".jpg"), "JPEG", 90);
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipe[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipe[0]);
-    std::string program = TESSERA_INSTALL_BIN;
-    char* argv[] = {program.data(), const_cast<char*>("--progress-lines"),
-                    const_cast<char*>("--update"), target.data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t pid = SpawnInstaller({"--progress-lines", "--update", target}, pipe[1]);
+    ASSERT_GT(pid, 0);
     ::close(pipe[1]);
     // Killed once it has made its first photo.
     std::string seen;
@@ -370,4 +379,24 @@ TEST_F(Update, NewPicturesStopAtTheHighestPhotoNumber) {
         << errors.str();
     EXPECT_EQ(output.str(), "Installed 2 photos, skipped 1; removed 0, kept 32765\n");
     EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), kMaxPhotos);
+}
+
+TEST_F(Update, TheReplacedInstallationIsRemovedAfterTheInstallerHasEnded) {
+    // tessera-install leaves the removal of the installation it replaced to a
+    // process of its own; it is gone soon after, and only it.
+    Save(pictures + "/e.png", Png(Qt::cyan));
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const pid_t pid = SpawnInstaller({"--update", target}, null);
+    ::close(null);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (HasHiddenEntries(root) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(HasHiddenEntries(root));
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 5);
+    EXPECT_TRUE(ReadTree(target).count("/DATA/SAV.DAT"));
 }

@@ -1,6 +1,9 @@
 #include "BuildFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -53,6 +56,57 @@ bool BuildFolder::Create(const std::string& target) {
     // An ordinary new folder, unlike the private one of mkdtemp: it becomes the target.
     installation_ = folder + "/new";
     return ::mkdir(installation_.c_str(), 0777) == 0;
+}
+
+namespace {
+
+// Removes the entry `name` of the folder `parent` with all that is in it,
+// with async-signal-safe calls only (it runs in a child of a process with
+// threads). Entries are removed as they are read, so a folder is read again
+// until nothing is left in it.
+void RemoveTreeAt(int parent, const char* name, int depth) {
+    if (::unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM) || depth > 8) return;
+    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    for (bool removed = true; removed;) {
+        removed = false;
+        ::lseek(fd, 0, SEEK_SET);
+        alignas(dirent64) char buffer[8192];
+        long n;
+        while ((n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0)
+            for (long at = 0; at < n;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                const char* entryName = entry->d_name;
+                if (entryName[0] == '.' &&
+                    (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0')))
+                    continue;
+                RemoveTreeAt(fd, entryName, depth + 1);
+                removed = true;
+            }
+    }
+    ::close(fd);
+    ::unlinkat(parent, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
+void BuildFolder::RemoveInBackground() {
+    if (path_.empty()) return;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        // The child starts a grandchild, which nobody need wait for, and ends.
+        if (::fork() == 0) {
+            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+            RemoveTreeAt(AT_FDCWD, path_.c_str(), 0);
+        }
+        ::_exit(0);
+    }
+    if (child < 0) return; // the destructor removes it
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    path_.clear();
 }
 
 void RemoveLeftoverBuildFolders(const std::string& target) {

@@ -20,6 +20,10 @@ public:
     // an empty installation folder in it; false, with errno set, when it cannot.
     bool Create(const std::string& target);
     const std::string& Path() const { return path_; }
+    // Removes the folder in a process of its own that goes on after this one
+    // has ended (and holds the lock until it is done), instead of in the
+    // destructor: a replaced installation of many files takes a while.
+    void RemoveInBackground();
     const std::string& Installation() const { return installation_; }
 
 private:

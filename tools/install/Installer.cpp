@@ -22,6 +22,8 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <sched.h>
@@ -354,6 +356,10 @@ void RunJobs(std::vector<Job>& jobs, int threads, const std::function<void(Job&)
         --running;
         wake.notify_one();
     };
+    // The pictures' large buffers stay with the process to be used again, rather
+    // than going back to the system and being faulted in afresh for each photo.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t) workers.emplace_back(work);
     {
@@ -569,16 +575,20 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
                 whole = false; // a stored file is missing (a large copy may be)
         return whole;
     };
-    if (update) {
+    // The kept photos and the data folder are linked into the new installation
+    // on a thread of their own while the pictures are made: linking is the file
+    // system's work, making them the processors'.
+    std::vector<Job> missing; // kept photos whose stored files went missing: made again
+    const auto linkKept = [&] {
         std::vector<SourcePhoto> kept;
         for (const SourcePhoto& photo : sources.photos) {
             if (linkPhoto(photo.number)) {
                 kept.push_back(photo);
-            } else { // its files went missing: made again
-                const auto at = std::find_if(contents.files.begin(), contents.files.end(),
-                                             [&](const SourceFile& f) { return f.path == photo.file.path; });
-                jobs.push_back({photo.number, int(at - contents.files.begin()), true, {}});
+                continue;
             }
+            const auto at = std::find_if(contents.files.begin(), contents.files.end(),
+                                         [&](const SourceFile& f) { return f.path == photo.file.path; });
+            missing.push_back({photo.number, int(at - contents.files.begin()), true, {}});
         }
         sources.photos = std::move(kept);
         const std::string oldData = target + "/" + data;
@@ -590,9 +600,26 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
                 build.Link(name, name);
             }
         if (ec) throw Failure{"cannot read " + Quote(oldData) + ": " + ec.message()};
-    } else {
+    };
+    std::exception_ptr linkFailure;
+    std::thread linking;
+    if (update)
+        linking = std::thread([&] {
+            try {
+                linkKept();
+            } catch (...) {
+                linkFailure = std::current_exception();
+            }
+        });
+    else
         WriteDataFolder(build);
-    }
+    // Joined however this run ends: the thread works on this run's folders.
+    struct Joiner {
+        std::thread& thread;
+        ~Joiner() {
+            if (thread.joinable()) thread.join();
+        }
+    } joinLinking{linking};
 
     Progress progress(err, options.progress, int(jobs.size()));
     const auto shown = [&](int done) {
@@ -605,27 +632,32 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         if (done != lastShown) shown(done);
         lastShown = done;
     };
-    RunJobs(
-        jobs, ThreadCount(options.threads),
-        [&](Job& job) {
-            std::optional<StoredPhoto> stored;
-            if (job.file < 0) {
-                stored = MakeDemoStoredPhoto(job.number);
-            } else {
-                QString error;
-                stored = MakeStoredPhoto(contents.files[std::size_t(job.file)].path, &error);
-                if (!stored) {
-                    job.error = error.toStdString();
-                    return;
-                }
+    const auto makeJob = [&](Job& job) {
+        std::optional<StoredPhoto> stored;
+        if (job.file < 0) {
+            stored = MakeDemoStoredPhoto(job.number);
+        } else {
+            QString error;
+            stored = MakeStoredPhoto(contents.files[std::size_t(job.file)].path, &error);
+            if (!stored) {
+                job.error = error.toStdString();
+                return;
             }
-            const auto names = StoredNames(job.number, width);
-            const QByteArray* files[] = {&stored->photo, &stored->largePhoto, &stored->thumb,
-                                         &stored->largeThumb};
-            for (std::size_t f = 0; f < names.size(); ++f)
-                build.Write(names[f], *files[f]);
-        },
+        }
+        const auto names = StoredNames(job.number, width);
+        const QByteArray* files[] = {&stored->photo, &stored->largePhoto, &stored->thumb,
+                                     &stored->largeThumb};
+        for (std::size_t f = 0; f < names.size(); ++f)
+            build.Write(names[f], *files[f]);
+    };
+    RunJobs(jobs, ThreadCount(options.threads), makeJob,
         shownOnce, options.cancel);
+    if (linking.joinable()) linking.join();
+    if (linkFailure) std::rethrow_exception(linkFailure);
+    if (!missing.empty()) {
+        RunJobs(missing, ThreadCount(options.threads), makeJob, [](int) {}, options.cancel);
+        jobs.insert(jobs.end(), missing.begin(), missing.end());
+    }
     progress.Finish();
 
     // Pictures that could not be read: new ones give up their numbers to the
@@ -698,6 +730,7 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
             Exchange(build.Path(""), target, buildFolder.Path() + "/old");
             throw Failure{"cannot write the installation record in " + Quote(windows)};
         }
+        if (options.removeInBackground) buildFolder.RemoveInBackground();
     } else {
         // Into place: rename replaces an empty target folder, and fails on one
         // that has meanwhile received files.

@@ -27,6 +27,9 @@ struct InstallerOptions {
     bool progress = false;      // draw a progress bar on the error stream
     bool progressLines = false; // write the progress as lines "done/total" on the output
     int threads = 0;            // pictures made at once; 0: one per processor we may use
+    // Remove the installation that an update replaced in a process of its own
+    // that outlives this one, rather than before returning.
+    bool removeInBackground = false;
     // Set (from a signal handler) to stop early; the run then fails cleanly.
     const std::atomic<bool>* cancel = nullptr;
 };

@@ -136,6 +136,7 @@ int main(int argc, char** argv) {
         if (operand.empty()) return Usage("empty folder name");
     options.progress = ::isatty(STDERR_FILENO) == 1;
     options.cancel = &cancelled;
+    options.removeInBackground = true;
 
     qInstallMessageHandler(QuietQtMessages);
     struct sigaction action {};
