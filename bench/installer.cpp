@@ -96,6 +96,7 @@ void MakePictures(const std::string& folder, int from, int to) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
     if (count < 100 || count > install::kMaxPhotos) {
         std::fprintf(stderr, "usage: installer [photos, 100 to 32767]\n");
@@ -158,6 +159,11 @@ int main(int argc, char** argv) {
     std::printf("  100 new pictures alone              %7.2f s\n", alone.wall);
     std::printf("  update, 100 new among %d         %7.2f s (%+.2f s)\n", count, added.wall,
                 added.wall - alone.wall);
-    fs::remove_all(root);
+    // What the updates replaced is removed by processes of their own meanwhile.
+    std::error_code ec;
+    for (int attempt = 0; attempt < 100 && fs::exists(root); ++attempt) {
+        fs::remove_all(root, ec);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
     return first.status || fromFolder.status || unchanged.status || added.status || alone.status;
 }
