@@ -1,12 +1,15 @@
 #include "SetupFixture.h"
+#include "common/Layout.h"
 #include "core/Backgrounds.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
 #include <QFile>
+#include <vector>
 
 namespace {
 
+using setup::Swatch;
 using setup::TileChooser;
 using setuptest::Click;
 using setuptest::SetupTest;
@@ -39,16 +42,17 @@ TEST_F(TileChooserTest, FifteenCellsInThreeRowsOverTheWholePanel) {
     EXPECT_FALSE(chooser.isVisible());
     EXPECT_EQ(chooser.size(), ui::PixelRect(0, 0, 5955, 4095).size());
     for (int i = 5; i < 10; ++i) EXPECT_EQ(chooser.tile[std::size_t(i)], nullptr);
+    // Each cell's picture over its swatch, in rows of five 1140 twips apart.
+    std::vector<TwipsPlace> places;
     for (int n = 0; n < 15; ++n) {
-        const int i = kCells[n], row = n / 5, column = n % 5;
-        const QRect cell = ui::PixelRect(120 + 1140 * column, 300 + 1200 * row, 1095, 975);
-        ASSERT_NE(chooser.tile[std::size_t(i)], nullptr);
-        EXPECT_EQ(chooser.tile[std::size_t(i)]->geometry(), cell) << i;
-        EXPECT_EQ(chooser.swatch[std::size_t(TileChooser::SwatchOf(i))]->geometry(), cell) << i;
-        // White until the chooser first sets the colour.
-        EXPECT_EQ(chooser.swatch[std::size_t(TileChooser::SwatchOf(i))]->Colour(),
-                  QColor(255, 255, 255));
+        const int i = kCells[n];
+        const QRect cell(120 + 1140 * (n % 5), 300 + 1200 * (n / 5), 1095, 975);
+        places.push_back({chooser.tile[std::size_t(i)], &chooser, cell});
+        places.push_back({chooser.swatch[std::size_t(TileChooser::SwatchOf(i))], &chooser, cell});
     }
+    ExpectPlaces(places);
+    // The swatches are white until the chooser first sets their colours.
+    for (Swatch* swatch : chooser.swatch) EXPECT_EQ(swatch->Colour(), QColor(255, 255, 255));
     EXPECT_EQ(TileChooser::SwatchOf(0), 10);
     EXPECT_EQ(TileChooser::SwatchOf(10), 0);
     EXPECT_EQ(TileChooser::SwatchOf(19), 9);
