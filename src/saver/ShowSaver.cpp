@@ -110,16 +110,24 @@ void GiveWindowOfItsOwn(QWidget& child) {
     if (!parent || child.isWindow() || !parent->windowHandle()) return;
     const QRect at = child.geometry();
     const bool shown = !child.isHidden();
-    child.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
-    child.winId();
+    QWindow* top = parent->windowHandle();
+    while (top->parent()) top = top->parent();
+    if (top == parent->window()->windowHandle()) {
+        child.setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        child.winId();
+        child.windowHandle()->setParent(parent->windowHandle());
+    } else {
+        // Inside a host window: Qt makes a window of its own transient for
+        // the window of its parent, which only a top-level window can be; a
+        // native child window is the same without that step.
+        child.setAttribute(Qt::WA_NativeWindow);
+        child.winId();
+    }
     QWindow* window = child.windowHandle();
-    window->setParent(parent->windowHandle());
     window->installEventFilter(new DropMoveNotices(&child));
     // Qt waits for the X server's answer after each move of a window inside
     // another, unless the window belongs to a top-level window: it belongs to
     // the top-level window that holds the parent.
-    QWindow* top = parent->windowHandle();
-    while (top->parent()) top = top->parent();
     window->setTransientParent(top);
     child.setGeometry(at);
     if (shown) child.show();

@@ -40,6 +40,8 @@ wait_until 60 photo_at 800 600 224 36 || fail "the photo did not follow the host
 # SIGTERM, as XScreenSaver sends it, ends the saver at once and cleanly.
 stop_program "$tessera_pid"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "SIGTERM: not a clean end"
+# Nothing went wrong on the way that Qt would have said.
+[[ ! -s $work/tessera.err ]] || fail "the centred saver in the host printed: $(cat "$work/tessera.err")"
 
 # The same exit rule as on the screen where input reaches the window: the
 # first movement only records the position, the next one ends the saver.

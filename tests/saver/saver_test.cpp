@@ -505,8 +505,8 @@ TEST_F(HostedSaverTest, TheSaverWindowFillsTheHostAtItsScaleAndFollowsItsSize) {
     EXPECT_EQ(window->geometry(), QRect(0, 0, 800, 600));
     ExpectCentredBoxAtScale({800, 600});
     EXPECT_EQ(window->fxTile->geometry(), window->rect());
-    // The photo box is a window of its own inside the saver's.
-    ASSERT_TRUE(window->IMGPhoto->isWindow());
+    // The photo box is a native window of its own inside the saver's.
+    ASSERT_NE(window->IMGPhoto->windowHandle(), nullptr);
     EXPECT_EQ(window->IMGPhoto->windowHandle()->parent(), window->windowHandle());
 
     for (const QSize size : {QSize(1000, 700), QSize(300, 200)}) {
