@@ -3,8 +3,8 @@
 # window that maps over it goes under it again, and a key reaches the saver
 # whatever has the focus (that window's, or the root window's). In the mosaic
 # a movement or a click over the backdrop ends the saver as over the window;
-# the calendar ends only on Return or Enter, whatever the pointer does. The
-# saver ends on a signal and when its display goes.
+# the calendar ends only on Return or Enter, whatever the pointer does, also
+# after its search dialog. The saver ends on a signal and when its display goes.
 source "$(dirname "$0")/lib.sh"
 # A wide screen: the saver's windows, scaled to its height, leave the
 # backdrop bare at either side.
@@ -111,6 +111,22 @@ run_calendar 40 40
 xdotool windowfocus "$root"
 xdotool key Return
 wait_until 30 ended "$tessera_pid" || fail "Return with the focus on the root window did not end the calendar"
+
+# The calendar's Search and the dialog's OK (Return): the keys follow the
+# dialog and come back to the calendar, whose Return ends it, though the focus
+# is left where the closed dialog had it and the pointer is over the backdrop.
+run_calendar 40 40
+read -r cx cy _ < <(window_at "$tessera_pid" "$(scaled 9585 "$scale")" "$(scaled 7185 "$scale")")
+windows_of_saver() { xdotool search --onlyvisible --pid "$tessera_pid" 2>/dev/null | wc -l; }
+shown=$(windows_of_saver)
+search_open() { (($(windows_of_saver) > shown)); }
+search_closed() { (($(windows_of_saver) == shown)); }
+xdotool mousemove $((cx + $(scaled 8887 "$scale"))) $((cy + $(scaled 6217 "$scale"))) click 1
+wait_until 30 search_open || fail "Search opened no dialog"
+xdotool mousemove 40 40 key Return
+wait_until 30 search_closed || fail "Return did not reach the search dialog"
+xdotool key Return
+wait_until 30 ended "$tessera_pid" || fail "Return after the search did not end the calendar"
 
 # The mosaic ends when its display goes, instead of waiting for it.
 write_settings PhotoSeconds=10 DisplayMode=3
