@@ -70,8 +70,16 @@ ImageBox* ImageBox::SourceOf(const QMimeData* data) {
 }
 
 bool ImageBox::LoadPicture(const std::string& storedPath) {
+    // The change starts from the frame shown: the picture behind it can go
+    // before the next one is decoded.
+    FinishEffect();
+    if (!frame_.isNull()) picture_ = QImage();
     // The large copy where the box shows more pixels than the stored file has.
-    QImage picture = LoadPictureFile(storedPath, (QSizeF(size()) * devicePixelRatioF()).toSize());
+    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
+    QImage picture = LoadPictureFile(storedPath, pixels);
+    // A picture that fills the box pixel for pixel takes the box's ratio (its
+    // own ratio only counts when it is drawn at its own size).
+    if (fill_ && picture.size() == pixels) picture.setDevicePixelRatio(devicePixelRatioF());
     const bool loaded = !picture.isNull();
     ChangeTo(std::move(picture), !loaded);
     return loaded;
@@ -120,6 +128,12 @@ void ImageBox::SetDropTarget(bool on) {
 
 QImage ImageBox::Compose() const {
     if (width() <= 0 || height() <= 0) return {};
+    // A picture of the frame's own pixels, to fill the box, is the frame
+    // itself: a large photo is not held twice.
+    const qreal ratio = devicePixelRatioF();
+    if (fill_ && !tiled_ && !missing_ && picture_.format() == QImage::Format_RGB32 &&
+        picture_.size() == (QSizeF(size()) * ratio).toSize() && picture_.devicePixelRatio() == ratio)
+        return picture_;
     QImage frame = BlankFrame(*this);
     frame.fill(missing_ ? kMissingFace : palette().color(backgroundRole()));
     QPainter painter(&frame);
