@@ -106,11 +106,12 @@ inline QString StartXvfb(QProcess& xvfb, const QString& size, const QString& fol
     return {};
 }
 
-// A private 1920 x 1080 X server (StartXvfb) for this process's Qt, on the
+// A private X server (StartXvfb, 1920 x 1080 unless told) for this process's Qt, on the
 // xcb platform without the GLib event loop, as tessera itself runs. False,
 // having said so on stderr after the bench's name, when it does not start.
-inline bool UseXvfb(QProcess& xvfb, const QString& folder, const char* bench) {
-    const QString display = StartXvfb(xvfb, "1920x1080x24", folder);
+inline bool UseXvfb(QProcess& xvfb, const QString& folder, const char* bench,
+                    const QString& screen = "1920x1080") {
+    const QString display = StartXvfb(xvfb, screen + "x24", folder);
     if (display.isEmpty()) {
         std::cerr << bench << ": Xvfb did not start\n";
         return false;

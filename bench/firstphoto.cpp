@@ -6,7 +6,8 @@
 //   - ImageMagick's display on the one photo, centred on a backdrop.
 // Each program is timed the same way: from just before it is started to the
 // moment the pixel in the middle of the screen has the photo's colour, read
-// from the X server every 0.2 ms. Rounds run the programs in turn, after one
+// from the X server every 0.2 ms (to within a few steps of each channel: the
+// saver draws the photo from its large JPEG copy, fitted to the screen). Rounds run the programs in turn, after one
 // round that warms the caches; the figures are medians with their ranges.
 //   build/bench/firstphoto [rounds, default 11] [another tessera, to time beside]
 #include "BenchSupport.h"
@@ -19,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -59,6 +61,14 @@ std::uint32_t PixelAt(xcb_connection_t* c, xcb_window_t root, int x, int y) {
     return pixel & 0xFFFFFF;
 }
 
+// Whether a pixel has the photo's colour, give or take what JPEG changes.
+bool NearPhotoColour(std::uint32_t pixel) {
+    constexpr int kSteps = 4;
+    return std::abs(qRed(pixel) - qRed(kPhotoColour)) <= kSteps &&
+           std::abs(qGreen(pixel) - qGreen(kPhotoColour)) <= kSteps &&
+           std::abs(qBlue(pixel) - qBlue(kPhotoColour)) <= kSteps;
+}
+
 // Starts a program, waits for the photo in the middle of the screen, ends the
 // program and waits until the photo is gone. Milliseconds, or -1.
 double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPoint middle) {
@@ -75,7 +85,7 @@ double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPo
     posix_spawn_file_actions_destroy(&actions);
     double ms = -1;
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (PixelAt(c, root, middle.x(), middle.y()) == (kPhotoColour & 0xFFFFFF)) {
+        if (NearPhotoColour(PixelAt(c, root, middle.x(), middle.y()))) {
             ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
@@ -90,7 +100,7 @@ double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPo
         if (Clock::now() - asked > std::chrono::seconds(2)) ::kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    while (PixelAt(c, root, middle.x(), middle.y()) == (kPhotoColour & 0xFFFFFF))
+    while (NearPhotoColour(PixelAt(c, root, middle.x(), middle.y())))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return ms;
 }
@@ -114,6 +124,11 @@ int main(int argc, char** argv) {
     QImage photo(282, 422, QImage::Format_RGB32);
     photo.fill(kPhotoColour);
     if (!photo.save(QString::fromStdString(first), "BMP")) return 1;
+    // Its large copy, as the installer makes one: four times the box, JPEG.
+    QImage large(4 * 282, 4 * 422, QImage::Format_RGB32);
+    large.fill(kPhotoColour);
+    const std::string copy = first.substr(0, first.size() - 4) + ".jpg";
+    if (!large.save(QString::fromStdString(copy), "JPEG", 92)) return 1;
     core::SaverSettings settings;
     settings.DisplayMode = core::Centered;
     settings.Transitions = 0;

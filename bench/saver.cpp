@@ -1,4 +1,5 @@
-// The saver on a private 1920 x 1080 Xvfb screen, case by case:
+// The saver on a private Xvfb screen of 1920 x 1080, then of 3840 x 2160 (the
+// saver fitted to each: 2.25 and 4.5 times the design), case by case:
 // - floating over each background, and the centred photo between two photo
 //   changes: movement ticks per second, CPU time of this process and of the X
 //   server per second of wall time, and the area repainted per tick;
@@ -8,7 +9,8 @@
 //   counted when the photo box paints the new photo);
 // - the peak resident memory of the real `tessera /s` in each display case.
 // Each case runs `runs` times; the figures are the median and the range.
-//   build/bench/saver [-s seconds per case, default 12] [-r runs, default 1] [case ...]
+//   build/bench/saver [-s seconds per case, default 12] [-r runs, default 1]
+//                     [--screen WxH: that screen only] [case ...]
 // Cases: trails black colour stars centred changes memory (default: all).
 #include "BenchSupport.h"
 #include "Installer.h"
@@ -277,23 +279,50 @@ private:
 
 } // namespace
 
+// Runs this bench again for each screen size, one X server each.
+int RunForEachScreen(int argc, char** argv) {
+    int status = 0;
+    for (const char* screen : {"1920x1080", "3840x2160"}) {
+        QStringList args;
+        for (int i = 1; i < argc; ++i) args << argv[i];
+        args << "--screen" << screen;
+        QProcess run;
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QString::fromLocal8Bit(argv[0]), args);
+        if (!run.waitForStarted() || !run.waitForFinished(-1) || run.exitCode() != 0) status = 1;
+        std::printf("\n");
+        std::fflush(stdout);
+    }
+    return status;
+}
+
 int main(int argc, char** argv) {
     int seconds = 12, runs = 1;
+    QString screen;
     std::set<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-s") && i + 1 < argc)
             seconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "-r") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--screen") && i + 1 < argc)
+            screen = argv[++i];
         else
             chosen.insert(argv[i]);
+    }
+    if (screen.isEmpty()) return RunForEachScreen(argc, argv);
+    const QStringList sides = screen.split('x');
+    const int screenWidth = sides.value(0).toInt(), screenHeight = sides.value(1).toInt();
+    if (screenWidth <= 0 || screenHeight <= 0) {
+        std::fprintf(stderr, "saver: --screen WxH, not %s\n", qPrintable(screen));
+        return 1;
     }
     const auto wanted = [&](const char* key) { return chosen.empty() || chosen.count(key); };
     QTemporaryDir work;
 
     // A private X server of the size the figures are for.
     QProcess xvfb;
-    if (!bench::UseXvfb(xvfb, work.path(), "saver")) return 1;
+    if (!bench::UseXvfb(xvfb, work.path(), "saver", screen)) return 1;
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
     qputenv("TESSERA_PROGDIR", work.path().toUtf8());
     QDir(work.path()).mkpath("run");
@@ -309,8 +338,11 @@ int main(int argc, char** argv) {
     if (install::RunInstaller(options, std::cerr, std::cerr) != 0) return 1;
     Bench bench(app, work.path(), xvfb.processId());
 
-    std::printf("saver on 1920 x 1080 Xvfb, %d s a case, %d run(s): median [range]\n", seconds,
-                runs);
+    const ui::PixelScale scale(
+        core::SaverScaleFactor(core::SaverScale::Fit, screenWidth, screenHeight));
+    std::printf("saver on %d x %d Xvfb (the design at %.2f times), %d s a case, %d run(s): "
+                "median [range]\n",
+                screenWidth, screenHeight, scale.Factor(), seconds, runs);
     std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
                 "20 with a photo change every 10 s, centred without one\n");
     std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)", "CPU % (Xvfb)",
@@ -354,9 +386,9 @@ int main(int argc, char** argv) {
             std::fflush(stdout);
         }
     }
-    const QSize box = ui::PixelSize(core::kPhotoBoxSize);
+    const QSize box = scale.Size(core::kPhotoBoxSize);
     std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(), box.height(),
-                box.width() * box.height(), 1920 * 1080);
+                box.width() * box.height(), screenWidth * screenHeight);
     xvfb.terminate();
     xvfb.waitForFinished();
     return 0;

@@ -1,7 +1,9 @@
-// Time per frame of every transition effect on the saver's photo box
-// (282 x 422 pixels), over frames spread across the whole effect.
+// Time per frame of every transition effect on the saver's photo box, over
+// frames spread across the whole effect: the table for the design's box
+// (282 x 422 pixels), and the summary for the box the saver draws on a
+// 1920 x 1080 screen (635 x 950) and on a 3840 x 2160 one (1269 x 1899).
 //
-//   transitions                      prints the table
+//   transitions                      prints the table and the summaries
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
 //                                    effect at progress P (0.35) to FILE
 //   transitions --checksums          prints instead a checksum of each
@@ -25,8 +27,9 @@ namespace {
 
 constexpr int kW = 282, kH = 422, kFrames = 200;
 
-// A picture with the gradients and edges of a photo.
-QImage Photo(QColor sky, QColor ground, QColor sun, int seed) {
+// A picture with the gradients and edges of a photo, drawn at the design's
+// box and enlarged to another.
+QImage Photo(QColor sky, QColor ground, QColor sun, int seed, QSize box = {kW, kH}) {
     QImage img(kW, kH, QImage::Format_RGB32);
     QPainter painter(&img);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -46,7 +49,9 @@ QImage Photo(QColor sky, QColor ground, QColor sun, int seed) {
         const int x = (i * 53 + seed * 29) % kW, h = 40 + (i * 37) % 90;
         painter.drawRect(x, int(kH * 0.61) - h, 18 + (i % 3) * 10, h);
     }
-    return img;
+    painter.end();
+    return box == img.size() ? img
+                             : img.scaled(box, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 void WriteSheet(const char* file, double progress, const QImage& from, const QImage& to) {
@@ -110,39 +115,64 @@ int main(int argc, char** argv) {
     const QImage from = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0);
     const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
     if (argc >= 2 && std::strcmp(argv[1], "--checksums") == 0) return PrintChecksums(from, to);
-    QImage frame(kW, kH, QImage::Format_RGB32);
+    // Each effect on a box: the mean and median time per frame, in us.
+    struct Figures {
+        std::vector<double> means, medians;
+    };
+    const auto measure = [](const QImage& from, const QImage& to, bool print) {
+        Figures f;
+        QImage frame(from.size(), QImage::Format_RGB32);
+        std::vector<double> times(kFrames);
+        for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+            const core::EffectChoice choice = core::EffectWithParameters(effect);
+            double total = 0, worst = 0;
+            for (int k = 0; k < kFrames; ++k) {
+                const double progress = double(k) / (kFrames - 1);
+                const auto start = std::chrono::steady_clock::now();
+                ui::RenderTransition(effect, choice.param1, choice.param2, from, to, progress,
+                                     frame);
+                const double us = std::chrono::duration<double, std::micro>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
+                total += us;
+                worst = std::max(worst, us);
+                times[k] = us;
+            }
+            // The median is the figure a busy machine disturbs least.
+            std::sort(times.begin(), times.end());
+            f.means.push_back(total / kFrames);
+            f.medians.push_back(times[kFrames / 2]);
+            if (print)
+                std::printf("%-6d %-34s %10.1f %10.1f %10.1f\n", effect,
+                            ui::TransitionAt(effect).name, f.means.back(), f.medians.back(), worst);
+        }
+        return f;
+    };
+    const auto summary = [](const char* box, const Figures& f) {
+        std::vector<double> sorted = f.means;
+        std::sort(sorted.begin(), sorted.end());
+        const auto slowest = std::max_element(f.means.begin(), f.means.end()) - f.means.begin() + 1;
+        const auto slowestMedian = std::max_element(f.medians.begin(), f.medians.end());
+        std::printf("%s: mean per frame over %d effects: median %.1f us, max %.1f us (effect %ld); "
+                    "slowest median frame %.1f us (effect %ld)\n",
+                    box, ui::kTransitionCount, sorted[sorted.size() / 2], sorted.back(),
+                    long(slowest), *slowestMedian, long(slowestMedian - f.medians.begin() + 1));
+    };
 
     std::printf("%-6s %-34s %10s %10s %10s\n", "effect", "name", "mean us", "median us", "max us");
-    std::vector<double> means, medians, times(kFrames);
-    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
-        const core::EffectChoice choice = core::EffectWithParameters(effect);
-        double total = 0, worst = 0;
-        for (int k = 0; k < kFrames; ++k) {
-            const double progress = double(k) / (kFrames - 1);
-            const auto start = std::chrono::steady_clock::now();
-            ui::RenderTransition(effect, choice.param1, choice.param2, from, to, progress, frame);
-            const double us =
-                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
-                    .count();
-            total += us;
-            worst = std::max(worst, us);
-            times[k] = us;
-        }
-        // The median is the figure a busy machine disturbs least.
-        std::sort(times.begin(), times.end());
-        means.push_back(total / kFrames);
-        medians.push_back(times[kFrames / 2]);
-        std::printf("%-6d %-34s %10.1f %10.1f %10.1f\n", effect, ui::TransitionAt(effect).name,
-                    means.back(), medians.back(), worst);
+    const Figures design = measure(from, to, true);
+    std::printf("\n");
+    summary("282 x 422 (the design's box)", design);
+    // The boxes of the saver fitted to larger screens (the design times 2.25 and 4.5).
+    const struct {
+        const char* name;
+        QSize box;
+    } larger[] = {{"635 x 950 (1920 x 1080)", {635, 950}}, {"1269 x 1899 (3840 x 2160)", {1269, 1899}}};
+    for (const auto& l : larger) {
+        const QImage a = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, l.box);
+        const QImage b = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, l.box);
+        summary(l.name, measure(a, b, false));
     }
-    std::vector<double> sorted = means;
-    std::sort(sorted.begin(), sorted.end());
-    const auto slowest = std::max_element(means.begin(), means.end()) - means.begin() + 1;
-    std::printf("\nmean per frame over %d effects: median %.1f us, max %.1f us (effect %ld)\n",
-                ui::kTransitionCount, sorted[sorted.size() / 2], sorted.back(), long(slowest));
-    std::printf("slowest median frame: %.1f us (effect %ld)\n",
-                *std::max_element(medians.begin(), medians.end()),
-                long(std::max_element(medians.begin(), medians.end()) - medians.begin() + 1));
 
     if (argc >= 3 && std::strcmp(argv[1], "--sheet") == 0)
         WriteSheet(argv[2], argc >= 4 ? std::atof(argv[3]) : 0.35, from, to);
