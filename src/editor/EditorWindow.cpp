@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 
+#include <vector>
+
 namespace editor {
 
 namespace {
@@ -30,6 +32,9 @@ using ui::Place;
 constexpr Place kImage{0, 0, 930, 1380};
 constexpr Place kCellPanel{0, 0, 1080, 1530};
 constexpr Place kCellImage{75, 75, 930, 1380};
+// The frame of a strip photo picked up by the keyboard.
+const QColor kHeldColour(255, 0, 0);
+constexpr int kHeldWidth = 3;
 // The border drawn around a cell's image, three pixels wide.
 constexpr Place kCellBorder{30, 30, 1020, 1470};
 constexpr int kStripLefts[core::kStripImages] = {120, 1080, 2040, 3000, 3960, 4920};
@@ -129,12 +134,12 @@ void EditorWindow::BuildControls() {
         btnMList[i]->SetFill(true);
         btnMList[i]->SetTag("0");
     }
-    spinCal = new QScrollBar(Qt::Horizontal, frameMList[0]);
+    spinCal = new ui::ScrollBar(Qt::Horizontal, frameMList[0]);
     spinCal->setGeometry(PixelRect(120, 1500, 5715, 240));
     spinCal->setRange(1, 1);
     spinCal->setPageStep(core::kStripImages);
 
-    listCalPS = new QListWidget(frameCalendar);
+    listCalPS = new ui::ListBox(frameCalendar);
     listCalPS->setGeometry(PixelRect(6180, 660, 1635, 1290));
     listCalPS->setFont(ui::DesignFont("Arial", 9.75, true));
     listCalPS->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -199,12 +204,24 @@ void EditorWindow::BuildCells() {
     }
     for (ui::ImageBox* box : btnCal) {
         box->SetDropTarget(true);
+        box->setFocusPolicy(Qt::TabFocus);
         box->installEventFilter(this);
     }
     for (ui::ImageBox* box : btnMList) {
         box->SetDropTarget(true);
+        box->setFocusPolicy(Qt::TabFocus);
         box->installEventFilter(this);
     }
+    // Tab and Shift+Tab go from the top left down: the strip, the set list's
+    // commands, the mode and command row, the matrix and its spin button, the
+    // bottom row.
+    std::vector<QWidget*> order(btnMList.begin(), btnMList.end());
+    order.insert(order.end(), {spinCal, btnAddPS, btnDelPS, listCalPS,
+                               btnCalMode[int(EditorMode::Calendar)],
+                               btnCalMode[int(EditorMode::Saver)], btnItemRem, btnSearch, btnRandCal});
+    order.insert(order.end(), btnCal.begin(), btnCal.end());
+    order.insert(order.end(), {spinMonths, btnClearCal, btnSaveCal, btnCalDone});
+    for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void EditorWindow::BuildHints() {
@@ -277,6 +294,9 @@ void EditorWindow::Connect() {
     connect(spinMonths, &ui::SpinButton::SpinDown, this, [this] { Spin(1); });
     connect(spinMonths, &ui::SpinButton::SpinUp, this, [this] { Spin(0); });
     connect(spinCal, &QScrollBar::valueChanged, this, [this](int value) {
+        // A photo picked up from the strip by the keyboard is put back: its
+        // place now shows another.
+        heldStrip_.reset();
         matrix_.ScrollStrip(value);
         Sync();
     });
@@ -284,12 +304,15 @@ void EditorWindow::Connect() {
         matrix_.SelectSetText(SelectedSetText());
         Sync();
     });
-    connect(listCalPS, &QListWidget::itemDoubleClicked, this, [this] {
+    // A double click, or Space, loads the set.
+    const auto loadSet = [this] {
         Pointer(PointerShape::Hourglass);
         matrix_.LoadSet(SelectedSetText());
         Sync();
         Pointer(PointerShape::Default);
-    });
+    };
+    connect(listCalPS, &QListWidget::itemDoubleClicked, this, loadSet);
+    connect(listCalPS, &ui::ListBox::Chosen, this, loadSet);
 }
 
 void EditorWindow::OpenEditor() {
@@ -335,6 +358,10 @@ void EditorWindow::Sync() {
         ShowPicture(*btnMList[i], shownStrip_[i], image.picture);
         btnMList[i]->SetTag(QString::number(image.photoNumber));
         btnMList[i]->setVisible(image.photoNumber > 0);
+        // A photo picked up by the keyboard shows a red frame.
+        btnMList[i]->SetBorderColour(heldStrip_ == i ? std::optional<QColor>(kHeldColour)
+                                                     : std::nullopt,
+                                     kHeldWidth);
     }
     {
         const QSignalBlocker quiet(spinCal);
@@ -383,6 +410,7 @@ std::string EditorWindow::SelectedSetText() const {
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<ui::ImageBox*>(watched);
     if (!box || !SourceOf(box)) return false;
+    if (event->type() == QEvent::KeyPress) return BoxKey(*SourceOf(box), *static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;
@@ -455,6 +483,38 @@ void EditorWindow::HandleDrop(DragSource target, DragSource source) {
     matrix_.DropOnCell(source, target.index);
     Sync();
     Pointer(PointerShape::Default);
+}
+
+bool EditorWindow::BoxKey(DragSource box, const QKeyEvent& key) {
+    const bool cell = box.kind == DragSource::Kind::Cell;
+    if (ui::IsArrowKey(key)) {
+        // Within the matrix's two rows of six, or along the strip's images
+        // that show a photo; the edges stop.
+        const int next = ui::ArrowStep(key, box.index, cell ? 2 : 1, core::kStripImages);
+        ui::ImageBox* to = cell ? btnCal[next] : btnMList[next];
+        if (to->isVisible()) to->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    if (key.key() == Qt::Key_Escape && heldStrip_) {
+        heldStrip_.reset();
+        Sync();
+        return true;
+    }
+    if (key.key() != Qt::Key_Space) return false;
+    if (key.isAutoRepeat()) return true;
+    // Space is the mouse's press on a strip photo (it is picked up) and its
+    // release over a box (the drop there, with the drop's own checks); on a
+    // cell with nothing picked up, press and release at once: a click.
+    if (!cell && !heldStrip_) {
+        if (matrix_.Strip()[std::size_t(box.index)].photoNumber > 0) heldStrip_ = box.index;
+        Sync();
+        return true;
+    }
+    const DragSource source = heldStrip_ ? DragSource{DragSource::Kind::Strip, *heldStrip_} : box;
+    heldStrip_.reset();
+    Sync();
+    HandleDrop(box, source);
+    return true;
 }
 
 void EditorWindow::SelfDrop(DragSource box) {

@@ -10,6 +10,11 @@
 // goes down, so a plain click arrives as a drop of an image onto itself: one
 // such drop is a click, a second one within 500 ms (timerMouse) a double
 // click. The flag that remembers the first click is one for the whole program.
+//
+// From the keyboard: Tab and Shift+Tab reach every control, the arrow keys go
+// from cell to cell of the matrix and along the strip, Space on a strip photo
+// picks it up and Space on a cell drops it there (Escape puts it back), and
+// Space on a cell with nothing picked up clicks it. Enter stays Return.
 #include "core/Matrix.h"
 #include "core/Session.h"
 #include "core/SoundPlayer.h"
@@ -21,12 +26,12 @@
 #include "ui/ImageBox.h"
 #include "ui/LabelButton.h"
 #include "ui/Panel3D.h"
+#include "ui/StockControls.h"
 #include "ui/SpinButton.h"
 #include "ui/TextLabel.h"
 
+#include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
-#include <QScrollBar>
 #include <QTimer>
 #include <array>
 #include <functional>
@@ -69,10 +74,10 @@ public:
     std::array<ui::Panel3D*, 1> frameMList{};
     std::array<QWidget*, core::kStripImages> picFrame{};
     std::array<ui::ImageBox*, core::kStripImages> btnMList{};
-    QScrollBar* spinCal;
+    ui::ScrollBar* spinCal;
     ui::LabelButton* btnAddPS;
     ui::LabelButton* btnDelPS;
-    QListWidget* listCalPS;
+    ui::ListBox* listCalPS;
     std::array<ui::LabelButton*, 2> btnCalMode{}; // indexed by core::EditorMode
     ui::LabelButton* btnItemRem;
     ui::LabelButton* btnSearch;
@@ -122,6 +127,9 @@ private:
     std::optional<core::DragSource> SourceOf(const ui::ImageBox* box) const;
     void Dropped(core::DragSource target, ui::ImageBox* source);
     void HandleDrop(core::DragSource target, core::DragSource source);
+    // A key on a cell or a strip image: the arrows, Space and Escape; false
+    // for the keys it leaves to the window.
+    bool BoxKey(core::DragSource box, const QKeyEvent& key);
     void SelfDrop(core::DragSource box);
     void ClickAction(core::DragSource box);
     void DoubleClickAction(core::DragSource box);
@@ -143,6 +151,8 @@ private:
     std::array<std::string, core::kStripImages> shownStrip_;
     std::vector<std::string> shownSets_;
     bool dragging_ = false;
+    // The strip image whose photo Space picked up, until Space drops it.
+    std::optional<int> heldStrip_;
     std::optional<std::pair<core::DragSource, core::DragSource>> pendingDrop_;
     quint64 dragPressTime_ = 0;
     bool closing_ = false;

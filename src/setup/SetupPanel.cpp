@@ -170,6 +170,7 @@ void SetupPanel::BuildControls() {
     btnInfo->SetColours(ui::kRedText, ui::kBlueText);
     frameTiles = new TileChooser(
         session_, [this](const QString& caption) { BGAnimate[0]->SetCaption(caption); }, this);
+    frameTiles->focusAfterPick = btnChooseTile;
 }
 
 void SetupPanel::BuildHints() {
@@ -361,6 +362,13 @@ void SetupPanel::keyPressEvent(QKeyEvent* event) {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
         !frameTiles->isVisible())
         Ok();
+}
+
+bool SetupPanel::focusNextPrevChild(bool next) {
+    // The open tile chooser covers every other control.
+    if (!frameTiles->isVisible()) return FixedDialog::focusNextPrevChild(next);
+    frameTiles->MoveFocus(next);
+    return true;
 }
 
 void SetupPanel::Ok() {

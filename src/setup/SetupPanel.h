@@ -3,7 +3,10 @@
 // writes its field of the settings in memory as it changes; OK (or Enter)
 // stores them in MODEN1.DAT and ends the program, Cancel ends it without
 // writing. While the tile chooser or a window opened from the panel is on
-// screen, the panel's own controls cannot be used.
+// screen, the panel's own controls cannot be used. Tab and Shift+Tab go from
+// control to control from the top left (modes, spinners, check boxes, the
+// background options, then the buttons), and Space works the one with the
+// focus; Enter stays OK wherever the focus is.
 #include "core/Session.h"
 #include "setup/TileChooser.h"
 #include "ui/CheckOption.h"
@@ -60,6 +63,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BuildControls();

@@ -8,6 +8,7 @@
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 namespace setup {
@@ -42,7 +43,7 @@ void Swatch::paintEvent(QPaintEvent*) {
 }
 
 TilePicture::TilePicture(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void TilePicture::LoadPicture(const QImage& picture) {
@@ -72,6 +73,7 @@ void TilePicture::paintEvent(QPaintEvent*) {
         painter.drawRect(rect().adjusted(3, 3, -4, -4));
     }
     ui::DrawBevel(painter, rect(), sunk_ ? ui::Bevel::Sunk : ui::Bevel::Raised);
+    if (hasFocus()) ui::DrawFocusMark(painter, rect().adjusted(5, 5, -5, -5));
 }
 
 TileChooser::TileChooser(core::Session& session,
@@ -85,8 +87,37 @@ TileChooser::TileChooser(core::Session& session,
         tile[i] = new TilePicture(this);
         tile[i]->setGeometry(CellRect(i));
         connect(tile[i], &TilePicture::clicked, this, [this, i] { PickTile(i); });
+        tile[i]->installEventFilter(this);
     }
     hide();
+}
+
+int TileChooser::FocusedCell() const {
+    for (std::size_t cell = 0; cell < kCellTiles.size(); ++cell)
+        if (tile[kCellTiles[cell]]->hasFocus()) return int(cell);
+    return -1;
+}
+
+void TileChooser::FocusCell(int cell) {
+    tile[kCellTiles[std::size_t(cell)]]->setFocus(Qt::TabFocusReason);
+}
+
+void TileChooser::MoveFocus(bool next) {
+    const int cells = int(kCellTiles.size());
+    const int cell = FocusedCell();
+    FocusCell(cell < 0 ? (next ? 0 : cells - 1) : (cell + (next ? 1 : cells - 1)) % cells);
+}
+
+bool TileChooser::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return Panel3D::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!ui::IsArrowKey(*key)) return Panel3D::eventFilter(watched, event);
+    // The arrow keys go from cell to cell of the three rows of five, and stop
+    // at the edges.
+    const int cell = FocusedCell();
+    const int rows = int(kCellTiles.size()) / kColumns;
+    if (cell >= 0) FocusCell(ui::ArrowStep(*key, cell, rows, kColumns));
+    return true;
 }
 
 void TileChooser::OpenTileChooser() {
@@ -106,6 +137,15 @@ void TileChooser::OpenTileChooser() {
     move(0, 0);
     show();
     raise();
+    // A control of the panel that had the keyboard focus lies under the
+    // chooser now: the focus goes to the chosen cell, else to the first.
+    const QWidget* focus = window()->focusWidget();
+    if (focus && focus != window() && !isAncestorOf(focus)) {
+        int chosen = 0;
+        for (std::size_t cell = 0; cell < kCellTiles.size(); ++cell)
+            if (kCellTiles[cell] + 1 == settings.TileNumber) chosen = int(cell);
+        FocusCell(chosen);
+    }
 }
 
 void TileChooser::PickTile(int i) {
@@ -116,6 +156,9 @@ void TileChooser::PickTile(int i) {
     session_.settings.TileNumber = std::int16_t(i + 1);
     if (session_.settings.DisplayMode == core::Floating && setTilesCaption_)
         setTilesCaption_(FloatingTilesCaption(session_.settings.TileNumber));
+    // A cell that had the keyboard focus gives it back to the control that
+    // opened the chooser.
+    if (FocusedCell() >= 0 && focusAfterPick) focusAfterPick->setFocus(Qt::TabFocusReason);
     hide();
     for (int c = 0; c < kColumns; ++c) tile[c]->ReleasePicture();
     tile[i]->SetSunk(false);

@@ -3,7 +3,8 @@
 // fifteen cells in three rows of five. Row 0 holds the tile pictures 1 to 5
 // (in Calendar mode the five calendar colours instead), rows 1 and 2 the ten
 // plain colours 11 to 20. Picking a cell stores its number in TileNumber and
-// closes the overlay; there is no other way out.
+// closes the overlay; there is no other way out. From the keyboard: Tab,
+// Shift+Tab and the arrow keys go from cell to cell, and Space picks one.
 #include "core/Session.h"
 #include "ui/Panel3D.h"
 
@@ -76,10 +77,23 @@ public:
 
     static int SwatchOf(int i) { return i < kColumns ? i + 10 : i - 10; }
 
+    // Tab and Shift+Tab while the chooser is open: the next or the previous
+    // cell, round the fifteen.
+    void MoveFocus(bool next);
+    // Where the keyboard focus goes when a focused cell is picked.
+    QWidget* focusAfterPick = nullptr;
+
     std::array<TilePicture*, kTiles> tile{};
     std::array<Swatch*, kSwatches> swatch{};
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Cells by position: row 0 then rows 1 and 2, left to right; -1 for none.
+    int FocusedCell() const;
+    void FocusCell(int cell);
+
     core::Session& session_;
     std::function<void(const QString&)> setTilesCaption_;
 };

@@ -2,6 +2,7 @@
 
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -18,7 +19,7 @@ CheckOption::CheckOption(Kind kind, const QString& caption, QWidget* parent)
     : QAbstractButton(parent), kind_(kind) {
     setText(caption);
     setCheckable(true);
-    setFocusPolicy(Qt::NoFocus);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void CheckOption::nextCheckState() {
@@ -31,6 +32,11 @@ QColor CheckOption::TextColour() const {
 
 QRect CheckOption::BoxRect() const {
     return QRect(0, (height() - kBoxSize) / 2, kBoxSize, kBoxSize);
+}
+
+void CheckOption::keyPressEvent(QKeyEvent* event) {
+    if (IsArrowKey(*event)) return event->ignore();
+    QAbstractButton::keyPressEvent(event);
 }
 
 void CheckOption::paintEvent(QPaintEvent*) {
@@ -68,7 +74,10 @@ void CheckOption::paintEvent(QPaintEvent*) {
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     painter.setFont(FitFont(font(), text, flags, this->text()));
     painter.setPen(TextColour());
-    painter.drawText(text, flags, this->text());
+    QRect drawn;
+    painter.drawText(text, flags, this->text(), &drawn);
+    // The focus mark round the caption, as the classic controls draw it.
+    if (hasFocus()) DrawFocusMark(painter, drawn.adjusted(-2, -1, 2, 1) & rect());
 }
 
 } // namespace ui

@@ -5,7 +5,9 @@
 // ticks or unticks a check box, or selects an option button, and then
 // reports clicked(); SetValue changes the state without a report (the
 // window's own selections). Keeping one option of a group selected is the
-// window's job. Qt's button does the press, the release and the state.
+// window's job. Qt's button does the press, the release and the state; Space
+// clicks the control that has the keyboard focus (reached by Tab; a dotted
+// mark round the caption shows it).
 #include <QAbstractButton>
 #include <QColor>
 #include <QString>
@@ -29,6 +31,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The arrow keys are the window's, not a move of the focus.
+    void keyPressEvent(QKeyEvent* event) override;
     // A click unticks a ticked check box; an option stays selected.
     void nextCheckState() override;
 

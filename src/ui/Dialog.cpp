@@ -16,6 +16,10 @@ FixedDialog::FixedDialog(core::TwipsSize designedSize, WindowFrame frame, QWidge
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setFixedSize(PixelSize(designedSize));
     setWindowTitle("Tessera");
+    // The window itself holds the keyboard focus when it opens, so that no
+    // control shows the focus mark until Tab moves it there (a window that
+    // gives a control the focus, as a text box, does so after this).
+    setFocus();
 }
 
 void FixedDialog::ScaleTo(const PixelScale& scale) {

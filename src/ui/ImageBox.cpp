@@ -111,8 +111,9 @@ void ImageBox::SetTiled(bool tiled) {
     Recompose();
 }
 
-void ImageBox::SetBorderColour(std::optional<QColor> colour) {
+void ImageBox::SetBorderColour(std::optional<QColor> colour, int width) {
     border_ = colour;
+    borderWidth_ = width;
     update();
 }
 
@@ -216,8 +217,9 @@ void ImageBox::paintEvent(QPaintEvent*) {
     if (border_) {
         painter.setPen(*border_);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        for (int i = 0; i < borderWidth_; ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
     }
+    if (hasFocus()) DrawFocusMark(painter, rect().adjusted(4, 4, -4, -4));
 }
 
 void ImageBox::resizeEvent(QResizeEvent*) {

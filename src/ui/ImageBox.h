@@ -5,7 +5,8 @@
 // click, press and drag-and-drop hooks of the saver and the editor.
 //
 // A picture that cannot be loaded shows as a dark grey face with a thin
-// lighter border (the "missing picture"); Picture() is then null.
+// lighter border (the "missing picture"); Picture() is then null. A box that
+// takes the keyboard focus (its owner's choice) shows the dotted focus mark.
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
@@ -58,8 +59,8 @@ public:
 
     void SetTag(const QString& tag) { tag_ = tag; }
     QString Tag() const { return tag_; }
-    // A 1-pixel border around the box, or none.
-    void SetBorderColour(std::optional<QColor> colour);
+    // A border around the box (of width pixels inside its edge), or none.
+    void SetBorderColour(std::optional<QColor> colour, int width = 1);
     std::optional<QColor> BorderColour() const { return border_; }
 
     // Effect for the following picture changes (0: none).
@@ -120,6 +121,7 @@ private:
     double scale_ = 1;
     QString tag_;
     std::optional<QColor> border_;
+    int borderWidth_ = 1;
     int effect_ = 0, param1_ = 5, param2_ = 5;
     QTimer timer_;
     QElapsedTimer clock_;

@@ -3,6 +3,7 @@
 #include "platform/Pointer.h"
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 
@@ -11,7 +12,9 @@ namespace ui {
 LabelButton::LabelButton(const QString& caption, QWidget* parent)
     : QAbstractButton(parent), restingColour_(kBlueText), pressedColour_(kRedText) {
     setText(caption);
-    setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it and Space clicks it; a click of the mouse leaves the
+    // focus where it is.
+    setFocusPolicy(Qt::TabFocus);
     setFont(DesignFont("Arial", 12, true));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
@@ -31,6 +34,11 @@ void LabelButton::SetColours(const QColor& resting, const QColor& pressed) {
     update();
 }
 
+void LabelButton::keyPressEvent(QKeyEvent* event) {
+    if (IsArrowKey(*event)) return event->ignore();
+    QAbstractButton::keyPressEvent(event);
+}
+
 void LabelButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), kFace);
@@ -42,6 +50,7 @@ void LabelButton::paintEvent(QPaintEvent*) {
     const int flags = Qt::AlignCenter | Qt::TextWordWrap;
     painter.setFont(FitFont(font(), text, flags, this->text()));
     painter.drawText(text, flags, this->text());
+    if (hasFocus()) DrawFocusMark(painter, text.adjusted(1, 1, -1, -1));
 }
 
 void RunClick(core::PointerState& pointer, LabelButton& button,

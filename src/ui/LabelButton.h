@@ -3,7 +3,9 @@
 // look: raised, blue text unless the button is given other colours; pressed
 // look (while its action runs): sunk, red text unless given another;
 // disabled: grey text, clicks ignored. Qt's button does the press and the
-// release: a left press and a release over the button report clicked().
+// release: a left press and a release over the button report clicked(), and
+// so does Space while the button has the keyboard focus (reached by Tab; a
+// dotted mark shows it).
 #include "core/AppState.h"
 #include "ui/Look.h"
 
@@ -30,6 +32,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The arrow keys are the window's, not a move of the focus.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QColor restingColour_, pressedColour_;

@@ -33,4 +33,35 @@ void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width) {
     }
 }
 
+void DrawFocusMark(QPainter& painter, const QRect& rect) {
+    if (rect.width() < 2 || rect.height() < 2) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    const QRect outline = rect.adjusted(0, 0, -1, -1);
+    painter.setPen(QPen(QColor(255, 255, 255), 0));
+    painter.drawRect(outline);
+    QPen dots(QColor(0, 0, 0), 0, Qt::CustomDashLine);
+    dots.setDashPattern({1, 1});
+    painter.setPen(dots);
+    painter.drawRect(outline);
+    painter.restore();
+}
+
+bool IsArrowKey(const QKeyEvent& event) {
+    const int key = event.key();
+    return key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+}
+
+int ArrowStep(const QKeyEvent& event, int index, int rows, int columns) {
+    const int row = index / columns, column = index % columns;
+    switch (event.key()) {
+    case Qt::Key_Left: return column > 0 ? index - 1 : index;
+    case Qt::Key_Right: return column < columns - 1 ? index + 1 : index;
+    case Qt::Key_Up: return row > 0 ? index - columns : index;
+    case Qt::Key_Down: return row < rows - 1 ? index + columns : index;
+    default: return index;
+    }
+}
+
 } // namespace ui

@@ -2,6 +2,7 @@
 // The classic look: light grey faces, 3-D bevels, blue, grey and red text.
 #include <QColor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QRect>
 
@@ -26,5 +27,17 @@ QFont FitFont(QFont font, const QRect& area, int flags, const QString& text);
 
 // Two-pixel 3-D bevel drawn inside rect.
 void DrawBevel(QPainter& painter, const QRect& rect, Bevel bevel, int width = 2);
+
+// The keyboard focus mark of the classic look: a dotted rectangle drawn on
+// rect's outermost pixels, its dots black between white so that it shows on
+// the grey face and on a photo alike.
+void DrawFocusMark(QPainter& painter, const QRect& rect);
+
+// Left, Right, Up or Down.
+bool IsArrowKey(const QKeyEvent& event);
+// Where an arrow key goes from cell index of a grid of rows x columns laid
+// out row by row: the next cell that way, or index itself at an edge (and
+// for a key that is not an arrow).
+int ArrowStep(const QKeyEvent& event, int index, int rows, int columns);
 
 } // namespace ui

@@ -2,12 +2,14 @@
 
 #include "ui/Look.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace ui {
 
 SpinButton::SpinButton(QWidget* parent) : QWidget(parent) {
+    setFocusPolicy(Qt::TabFocus);
     repeat_.setSingleShot(true);
     connect(&repeat_, &QTimer::timeout, this, &SpinButton::Repeat);
 }
@@ -37,7 +39,7 @@ void SpinButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     for (Arrow arrow : {Arrow::Up, Arrow::Down}) {
         const QRect face = ArrowRect(arrow);
-        const bool sunk = held_ == arrow && over_;
+        const bool sunk = (held_ == arrow && over_) || keyHeld_ == arrow;
         painter.fillRect(face, kFace);
         DrawBevel(painter, face, sunk ? Bevel::Sunk : Bevel::Raised);
         // A triangle a third of the face's width, centred (one pixel lower
@@ -50,6 +52,7 @@ void SpinButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(ArrowColour());
         painter.drawPolygon(triangle);
+        if (hasFocus() && focusArrow_ == arrow) DrawFocusMark(painter, face.adjusted(3, 3, -3, -3));
     }
 }
 
@@ -85,6 +88,45 @@ void SpinButton::hideEvent(QHideEvent*) {
     Release();
 }
 
+void SpinButton::focusInEvent(QFocusEvent* event) {
+    // Tab comes to the up arrow first, Shift+Tab to the down arrow.
+    if (event->reason() == Qt::TabFocusReason) focusArrow_ = Arrow::Up;
+    if (event->reason() == Qt::BacktabFocusReason) focusArrow_ = Arrow::Down;
+    QWidget::focusInEvent(event);
+}
+
+bool SpinButton::focusNextPrevChild(bool next) {
+    const Arrow other = next ? Arrow::Down : Arrow::Up;
+    if (!hasFocus() || focusArrow_ == other) return QWidget::focusNextPrevChild(next);
+    focusArrow_ = other;
+    keyHeld_ = Arrow::None;
+    update();
+    return true;
+}
+
+void SpinButton::keyPressEvent(QKeyEvent* event) {
+    Arrow arrow = Arrow::None;
+    if (event->key() == Qt::Key_Space) {
+        arrow = focusArrow_;
+        keyHeld_ = arrow;
+        repaint();
+    } else if (event->key() == Qt::Key_Up) {
+        arrow = Arrow::Up;
+    } else if (event->key() == Qt::Key_Down) {
+        arrow = Arrow::Down;
+    } else {
+        return QWidget::keyPressEvent(event);
+    }
+    Report(arrow);
+}
+
+void SpinButton::keyReleaseEvent(QKeyEvent* event) {
+    if (event->key() != Qt::Key_Space || event->isAutoRepeat())
+        return QWidget::keyReleaseEvent(event);
+    keyHeld_ = Arrow::None;
+    update();
+}
+
 void SpinButton::Report(Arrow arrow) {
     if (arrow == Arrow::Up)
         emit SpinUp();
@@ -102,6 +144,7 @@ void SpinButton::Repeat() {
 
 void SpinButton::Release() {
     repeat_.stop();
+    keyHeld_ = Arrow::None;
     if (held_ == Arrow::None) return;
     held_ = Arrow::None;
     over_ = false;

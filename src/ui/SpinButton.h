@@ -3,6 +3,9 @@
 // Pressing an arrow reports SpinUp or SpinDown at once, and again while it is
 // held on that arrow: after a first delay, then at a steady rate. The arrows
 // are blue, grey while the control is disabled (it then ignores input).
+// From the keyboard each arrow is a stop of Tab and Shift+Tab, marked with a
+// dotted rectangle: Space presses it (again as the key repeats), and the Up
+// and Down keys press the up and the down arrow.
 #include <QTimer>
 #include <QWidget>
 
@@ -21,6 +24,8 @@ public:
     // The arrow held down at present (none, up or down).
     enum class Arrow { None, Up, Down };
     Arrow Held() const { return held_; }
+    // The arrow that Space presses while the control has the keyboard focus.
+    Arrow FocusArrow() const { return focusArrow_; }
 
 signals:
     void SpinUp();
@@ -33,6 +38,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void hideEvent(QHideEvent*) override;
+    void focusInEvent(QFocusEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     Arrow ArrowAt(QPoint point) const;
@@ -45,6 +54,8 @@ private:
     int delayMs_ = kRepeatDelayMs, intervalMs_ = kRepeatIntervalMs;
     Arrow held_ = Arrow::None;
     bool over_ = false; // the pointer is on the held arrow
+    Arrow focusArrow_ = Arrow::Up;
+    Arrow keyHeld_ = Arrow::None; // pressed by Space
 };
 
 } // namespace ui

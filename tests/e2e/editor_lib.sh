@@ -48,3 +48,14 @@ close_editor_and_panel() {
     xdotool mousemove $(at 4320 3180 900 375) click 1
     wait_until 30 ended "$1" || fail "Cancel did not end the program"
 }
+
+# expect_first_photo_saved: SAV.DAT of the installation is tag 2 and one
+# record, the photo name "\p0001.bmp" and its thumbnail's.
+expect_first_photo_saved() {
+    local words
+    read -r -a words < <(od -An -v -t u2 -N 4 "$work/install/DATA/SAV.DAT")
+    [[ ${words[0]} == 2 && ${words[1]} == 1 ]] || fail "SAV.DAT header: ${words[*]}"
+    printf '\x0a\x00\\p0001.bmp\x0a\x00\\t0001.bmp' >"$work/record"
+    tail -c +5 "$work/install/DATA/SAV.DAT" | cmp -s - "$work/record" ||
+        fail "SAV.DAT record: $(tail -c +5 "$work/install/DATA/SAV.DAT" | od -An -c)"
+}

@@ -40,10 +40,5 @@ wait_until 30 no_window_at "$tessera_pid" 359 85 || fail "the notice did not clo
 
 close_editor_and_panel "$tessera_pid" "$wx" "$wy" "$panel_x" "$panel_y"
 
-# SAV.DAT: tag 2, one record, the photo name "\p0001.bmp" and its thumbnail's.
-read -r -a words < <(od -An -v -t u2 -N 4 "$work/install/DATA/SAV.DAT")
-[[ ${words[0]} == 2 && ${words[1]} == 1 ]] || fail "SAV.DAT header: ${words[*]}"
-printf '\x0a\x00\\p0001.bmp\x0a\x00\\t0001.bmp' >"$work/record"
-tail -c +5 "$work/install/DATA/SAV.DAT" | cmp -s - "$work/record" ||
-    fail "SAV.DAT record: $(tail -c +5 "$work/install/DATA/SAV.DAT" | od -An -c)"
+expect_first_photo_saved
 echo "1 passed, 0 failed"

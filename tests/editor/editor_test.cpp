@@ -669,4 +669,162 @@ TEST_F(EditorTest, TheCursorsPlanesComeFromTheIconsMasks) {
     EXPECT_EQ(qAlpha(editor::IconPicture(first).pixel(0, 31)), 0);
 }
 
+// Where Tab goes from the window: every enabled control once, from the top
+// left down, and back again with Shift+Tab; each spin button arrow is a stop.
+TEST_F(EditorTest, TabGoesThroughEveryEnabledControlFromTheTopLeftDown) {
+    SaverOf(13);
+    EditorWindow& w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    EXPECT_EQ(QApplication::focusWidget(), &w);
+    std::vector<QWidget*> expected(w.btnMList.begin(), w.btnMList.end());
+    // Delete and Remove wait for a selection.
+    expected.insert(expected.end(), {w.spinCal, w.btnAddPS, w.listCalPS, w.btnCalMode[0],
+                                     w.btnCalMode[1], w.btnSearch, w.btnRandCal});
+    expected.insert(expected.end(), w.btnCal.begin(), w.btnCal.end());
+    expected.insert(expected.end(),
+                    {w.spinMonths, w.spinMonths, w.btnClearCal, w.btnSaveCal, w.btnCalDone});
+    std::vector<QWidget*> forward, back;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forward, expected);
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        back.push_back(QApplication::focusWidget());
+    }
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(back, std::vector<QWidget*>(expected.begin(), expected.end() - 1));
+}
+
+// The arrow keys go from cell to cell of the two rows of six and stop at the
+// edges; along the strip they stay on the images that show a photo.
+TEST_F(EditorTest, TheArrowKeysGoFromCellToCell) {
+    QDir(dir.path() + "/PHOTOS").removeRecursively();
+    QDir(dir.path() + "/TNS").removeRecursively();
+    MakeFolders({"PHOTOS", "TNS"});
+    InstallPhotos(4);
+    EditorWindow& w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        ui::ImageBox* from;
+        Qt::Key key;
+        ui::ImageBox* to;
+    } cases[] = {
+        {w.btnCal[0], Qt::Key_Right, w.btnCal[1]}, {w.btnCal[1], Qt::Key_Down, w.btnCal[7]},
+        {w.btnCal[7], Qt::Key_Left, w.btnCal[6]},  {w.btnCal[6], Qt::Key_Up, w.btnCal[0]},
+        {w.btnCal[0], Qt::Key_Left, w.btnCal[0]},  {w.btnCal[0], Qt::Key_Up, w.btnCal[0]},
+        {w.btnCal[11], Qt::Key_Right, w.btnCal[11]}, {w.btnCal[11], Qt::Key_Down, w.btnCal[11]},
+        {w.btnMList[0], Qt::Key_Right, w.btnMList[1]}, {w.btnMList[1], Qt::Key_Down, w.btnMList[1]},
+        {w.btnMList[3], Qt::Key_Right, w.btnMList[3]}, // images 4 and 5 show no photo
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        cases[i].from->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(cases[i].from, cases[i].key);
+        EXPECT_EQ(QApplication::focusWidget(), cases[i].to) << "case " << i;
+    }
+}
+
+// Space on a strip photo picks it up (a red frame shows it) and Space on a
+// cell drops it there: the same arrangement, drop sound and states as the
+// drag of that photo onto that cell.
+TEST_F(EditorTest, SpaceCarriesAStripPhotoToACellAsTheDragDoes) {
+    struct Outcome {
+        std::vector<int> saver;
+        int drops;
+        QString tag;
+        bool save;
+    };
+    const auto run = [this](bool keys) {
+        SaverOf(3);
+        heard.clear();
+        EditorWindow& w = Window();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        w.spinCal->setValue(4); // the strip shows photos 4..9
+        if (keys) {
+            w.btnMList[2]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.btnMList[2], Qt::Key_Space);
+            EXPECT_EQ(w.btnMList[2]->BorderColour(), QColor(255, 0, 0));
+            EXPECT_TRUE(heard.empty());
+            w.btnCal[7]->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w.btnCal[7], Qt::Key_Space);
+            EXPECT_EQ(w.btnMList[2]->BorderColour(), std::nullopt);
+        } else {
+            Drop(w.btnMList[2], w.btnCal[7]);
+        }
+        Outcome outcome{{}, Heard("drop"), w.btnCal[3]->Tag(), w.btnSaveCal->isEnabled()};
+        for (const core::SaverEntry& entry : session.saver) outcome.saver.push_back(entry.photoNumber);
+        delete window;
+        window = nullptr;
+        return outcome;
+    };
+    const Outcome dragged = run(false), carried = run(true);
+    EXPECT_EQ(carried.saver, (std::vector<int>{1, 2, 3, 6}));
+    EXPECT_EQ(carried.saver, dragged.saver);
+    EXPECT_EQ(carried.drops, 1);
+    EXPECT_EQ(carried.drops, dragged.drops);
+    EXPECT_EQ(carried.tag, "6");
+    EXPECT_EQ(carried.tag, dragged.tag);
+    EXPECT_TRUE(carried.save);
+}
+
+// What else Space does on the strip and the cells: on a cell with nothing
+// picked up it clicks (the cell is selected, Remove offered), Escape and a
+// scroll of the strip put a picked-up photo back, and a picked-up photo
+// dropped on another strip image goes nowhere.
+TEST_F(EditorTest, SpaceClicksACellAndAPickedUpPhotoCanBePutBack) {
+    SaverOf(3);
+    EditorWindow& w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const auto space = [](ui::ImageBox* box) {
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_Space);
+    };
+    space(w.btnCal[1]);
+    EXPECT_EQ(w.btnCal[1]->BorderColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(w.btnItemRem->isEnabled());
+    EXPECT_EQ(Heard("click"), 1);
+    ASSERT_TRUE(WaitForFirstClickToEnd());
+
+    const struct {
+        const char* what;
+        std::function<void()> putBack;
+    } ways[] = {
+        {"Escape", [&w] { QTest::keyClick(w.btnMList[0], Qt::Key_Escape); }},
+        {"a scroll of the strip", [&w] { w.spinCal->setValue(2); }},
+        {"a drop on another strip image", [&] { space(w.btnMList[1]); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        w.spinCal->setValue(1);
+        space(w.btnMList[0]);
+        ASSERT_EQ(w.btnMList[0]->BorderColour(), QColor(255, 0, 0));
+        way.putBack();
+        EXPECT_EQ(w.btnMList[0]->BorderColour(), std::nullopt);
+        space(w.btnCal[6]); // an empty cell: neither a drop nor a click
+        EXPECT_EQ(session.saver.size(), 3u);
+        EXPECT_EQ(Heard("drop"), 0);
+    }
+}
+
+// Space on the set list loads the selected set, as a double click does.
+TEST_F(EditorTest, SpaceOnTheSetListLoadsTheSelectedSet) {
+    ASSERT_TRUE(core::WriteSaver(core::SetSaverFilePath(Install(), 2), {Saved(9)}));
+    session.sets = {{"Summer", 1}, {"Winter", 2}};
+    EditorWindow& w = Window();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.listCalPS->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.listCalPS, Qt::Key_Down);
+    QTest::keyClick(w.listCalPS, Qt::Key_Down);
+    EXPECT_TRUE(w.btnDelPS->isEnabled());
+    QTest::keyClick(w.listCalPS, Qt::Key_Space);
+    ASSERT_EQ(session.saver.size(), 1u);
+    EXPECT_EQ(session.saver[0].photoNumber, 9);
+}
+
 } // namespace

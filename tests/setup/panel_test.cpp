@@ -788,4 +788,103 @@ TEST_F(SetupTest, RunSetupPanelShowsTheFilledPanelModallyAndRestoresTheCursor) {
     EXPECT_FALSE(editor::EditorCursorBuilt());
 }
 
+// Tab goes from the window through every enabled control of the panel, the
+// spin buttons' arrows one stop each, and round again; Shift+Tab goes back.
+// Space works the control reached, with its click sound; Enter stays OK.
+TEST_F(SetupTest, TabReachesEveryControlAndSpaceWorksIt) {
+    session.settings.DisplayMode = core::Floating;
+    session.settings.BackgroundsOn = 1;
+    SetupPanel& p = Open();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    EXPECT_EQ(QApplication::focusWidget(), &p);
+    // Choose Tile is off in Floating mode.
+    const std::vector<QWidget*> expected = {
+        p.btnAnimate[core::Floating], p.btnAnimate[core::Centered], p.btnAnimate[core::Thumbnails],
+        p.btnAnimate[core::Calendar], p.spinFloat, p.spinFloat, p.spinPhoto, p.spinPhoto,
+        p.btnVTrans, p.btnAudio, p.btnAccel, p.btnUseAnimation, p.BGAnimate[0], p.BGAnimate[1],
+        p.btnInfo, p.btnImport, p.btnEdit, p.btnCancel, p.btnOK, p.btnAnimate[core::Floating]};
+    std::vector<QWidget*> forward;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        forward.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(forward, expected);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), p.btnOK);
+
+    // Speed up twice from the up arrow, and Centered, each with its click.
+    const std::int16_t speed = session.settings.FloatSpeed;
+    p.spinFloat->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(HeardDuring([] {
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+                  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+              }),
+              2);
+    EXPECT_EQ(session.settings.FloatSpeed, std::min(speed + 10, 40));
+    p.btnAnimate[core::Centered]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.btnAnimate[core::Centered], Qt::Key_Space);
+    EXPECT_EQ(session.settings.DisplayMode, core::Centered);
+    EXPECT_EQ(Heard("click"), 3);
+
+    // Enter on a focused control is still OK.
+    QTest::keyClick(p.btnAnimate[core::Centered], Qt::Key_Return);
+    EXPECT_EQ(ends, (std::vector<int>{0}));
+}
+
+// The chooser from the keyboard: Space on Choose Tile opens it with the
+// chosen cell focused; the arrow keys go through the three rows of five,
+// Tab stays among the cells, Space picks one, and the focus is back on
+// Choose Tile.
+TEST_F(SetupTest, TheTileChooserWorksFromTheKeyboard) {
+    session.settings.DisplayMode = core::Centered;
+    session.settings.BackgroundsOn = 1;
+    session.settings.BackgroundKind = 0;
+    session.settings.TileNumber = 4;
+    SetupPanel& p = Open();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    setup::TileChooser& chooser = *p.frameTiles;
+    p.btnChooseTile->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(p.btnChooseTile, Qt::Key_Space);
+    ASSERT_TRUE(chooser.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), chooser.tile[3]);
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const struct {
+        Qt::Key key;
+        int tile; // where the focus is then
+    } steps[] = {
+        {Qt::Key_Right, 4},   {Qt::Key_Right, 4},  {Qt::Key_Down, 14}, {Qt::Key_Down, 19},
+        {Qt::Key_Down, 19},   {Qt::Key_Tab, 0},    {Qt::Key_Backtab, 19}, {Qt::Key_Left, 18},
+        {Qt::Key_Up, 13},     {Qt::Key_Up, 3},     {Qt::Key_Up, 3},    {Qt::Key_Left, 2},
+        {Qt::Key_Return, 2}, // Enter does nothing while the chooser is open
+    };
+    for (const auto& step : steps) {
+        key(step.key);
+        EXPECT_EQ(QApplication::focusWidget(), chooser.tile[step.tile]) << step.tile;
+    }
+    EXPECT_TRUE(ends.empty());
+    key(Qt::Key_Down);
+    EXPECT_EQ(HeardDuring([&] { key(Qt::Key_Space); }), 1);
+    EXPECT_EQ(session.settings.TileNumber, 13);
+    EXPECT_FALSE(chooser.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), p.btnChooseTile);
+}
+
+// Opened by the mouse while a control behind it has the focus, the chooser
+// takes the focus, so that no key reaches the hidden controls.
+TEST_F(SetupTest, TheChooserTakesTheFocusFromTheControlsItCovers) {
+    session.settings.DisplayMode = core::Centered;
+    session.settings.BackgroundsOn = 1;
+    session.settings.TileNumber = 20;
+    SetupPanel& p = Open();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    p.btnAnimate[core::Floating]->setFocus(Qt::TabFocusReason);
+    Click(p.btnChooseTile);
+    EXPECT_EQ(QApplication::focusWidget(), p.frameTiles->tile[19]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(session.settings.DisplayMode, core::Centered);
+}
+
 } // namespace

@@ -82,4 +82,33 @@ TEST_F(SpinButtonTest, DisablingWhileHeldStopsTheRepeat) {
     EXPECT_EQ(up.count(), 1);
 }
 
+// From the keyboard: the Up and Down keys press their arrows; Space presses
+// the focused arrow, again as the key repeats, and shows it sunk until the
+// key goes up.
+TEST_F(SpinButtonTest, TheKeysPressTheArrows) {
+    spin.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&spin));
+    spin.setFocus(Qt::TabFocusReason);
+    QTest::keyClick(&spin, Qt::Key_Up);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    QTest::keyClick(&spin, Qt::Key_Down);
+    EXPECT_EQ(up.count(), 1);
+    EXPECT_EQ(down.count(), 2);
+
+    const QImage raised = spin.grab().toImage();
+    QTest::keyPress(&spin, Qt::Key_Space);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
+    QApplication::sendEvent(&spin, &repeat);
+    EXPECT_EQ(up.count(), 3);
+    EXPECT_NE(spin.grab().toImage(), raised);
+    QTest::keyRelease(&spin, Qt::Key_Space);
+    EXPECT_EQ(spin.grab().toImage(), raised);
+    EXPECT_EQ(down.count(), 2);
+
+    // A disabled spin button takes no focus and no key.
+    spin.setEnabled(false);
+    QTest::keyClick(&spin, Qt::Key_Up);
+    EXPECT_EQ(up.count(), 3);
+}
+
 } // namespace
