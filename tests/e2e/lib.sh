@@ -142,11 +142,24 @@ write_settings() {
 # photo_box PNG: the "WxH+X+Y" of what is not black on a black screen.
 photo_box() { convert "$1" -trim -format '%wx%h%O' info: 2>/dev/null; }
 
+# background_of PNG: the most common colour of a picture ("#RRGGBB"); box_on
+# PNG COLOUR: the "WxH+X+Y" of what differs from that colour.
+background_of() {
+    convert "$1" -format %c histogram:info: | sort -rn | sed -n '1s/.*\(#[0-9A-F]\{6\}\).*/\1/p'
+}
+box_on() { convert "$1" -bordercolor "$2" -border 1 -trim -format '%wx%h%O' info: 2>/dev/null; }
+
+# differs_from BASE PNG MASK: MASK is white where PNG differs from BASE;
+# count MASK: its white pixels.
+differs_from() { convert "$2" "$1" -compose difference -composite -threshold 0 "$3"; }
+count() { convert "$1" -precision 12 -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
 # coloured_pixels PNG [RECT]: pixels that are not black, outside RECT ("x0,y0 x1,y1").
 coloured_pixels() {
     local args=()
     [[ -n ${2:-} ]] && args=(-fill black -draw "rectangle $2")
-    convert "$1" "${args[@]}" -fill white +opaque black -format '%[fx:int(mean*w*h+0.5)]' info:
+    convert "$1" "${args[@]}" -fill white +opaque black -precision 12 \
+        -format '%[fx:int(mean*w*h+0.5)]' info:
 }
 
 # open_host_window: a 640 x 480 window of another program, as XScreenSaver

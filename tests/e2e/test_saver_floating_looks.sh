@@ -12,13 +12,6 @@ xdotool mousemove 500 400
 box=$(photo_size 1024 768)
 [[ $box == 451x675 ]] || fail "the photo box would be $box"
 
-# The photo box alone on a screen of one colour: "WxH+X+Y" of what differs
-# from that colour (the most common one on the screen).
-background_of() {
-    convert "$1" -format %c histogram:info: | sort -rn | sed -n '1s/.*\(#[0-9A-F]\{6\}\).*/\1/p'
-}
-box_on() { convert "$1" -bordercolor "$2" -border 1 -trim -format '%wx%h%O' info: 2>/dev/null; }
-
 # A plain colour: one photo-sized box differs from it, and no trail is left
 # where the box was.
 write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundsOn=1 TileNumber=13
@@ -57,9 +50,7 @@ write_settings PhotoSeconds=3600 DisplayMode=1 FloatSpeed=40 BackgroundsOn=1
 convert -size 1024x768 tile:"$work/install/DATA/tile4.bmp" "$work/tiles.png"
 start_tessera /s
 wait_window "$tessera_pid" >/dev/null
-# differs PNG MASK: white where PNG differs from the tiles.
-differs() { convert "$1" "$work/tiles.png" -compose difference -composite -threshold 0 "$2"; }
-count() { convert "$1" -format '%[fx:int(mean*w*h+0.5)]' info:; }
+differs() { differs_from "$work/tiles.png" "$@"; }
 # Trails: more than two photos' worth differs, on a screen that shows the
 # tiles already (a window not yet drawn differs everywhere).
 trails() { screenshot "$work/t1.png" && differs "$work/t1.png" "$work/m1.png" &&

@@ -42,9 +42,8 @@ fullscreen_on 1920 1280 800 || fail "no fullscreen window on the second output: 
 
 # The pointer stays hidden over the saver: the screen with the pointer drawn
 # in is the screen without it. The pointer exists only while its client runs.
-run_as_user "$TESSERA_POINTER_BIN" sleep 4000 &
-pointer_pid=$!
-pids+=($pointer_pid)
+start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" sleep 4000
+pointer_pid=$started_pid
 same_with_pointer() {
     wl_shot "$work/plain.png" && wl_shot_pointer "$work/with.png" &&
         [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
@@ -67,9 +66,9 @@ wait_until 30 no_sway_window tessera || fail "the saver's windows stayed after i
 # With no saver, the pointer shows: the check above can see one. It rests
 # beside the place of the photo (fitted to the output: 643 to 1278 across),
 # where the saver's own window takes the reports that follow.
-run_as_user "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 3000 &
-pointer_pid=$!
-pids+=($pointer_pid)
+start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
+    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 3000
+pointer_pid=$started_pid
 pointer_drawn() { ! same_with_pointer; }
 wait_until 10 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
 wait "$pointer_pid" || true

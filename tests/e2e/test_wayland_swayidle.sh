@@ -23,9 +23,8 @@ photo_shown() { wl_shot "$work/shot.png" && (($(coloured_pixels "$work/shot.png"
 
 # start_swayidle ARGS...: swayidle as the user, its output in swayidle.log.
 start_swayidle() {
-    run_as_user env PATH="$work/bin:$PATH" swayidle "$@" >"$work/swayidle.log" 2>&1 &
-    swayidle_pid=$!
-    pids+=($swayidle_pid)
+    start_as_user /dev/null "$work/swayidle.log" env PATH="$work/bin:$PATH" swayidle "$@"
+    swayidle_pid=$started_pid
 }
 stop_swayidle() {
     kill "$swayidle_pid"

@@ -40,11 +40,10 @@ start_sway() {
     unset DISPLAY
     # No direct scan-out: a headless output would show a fullscreen window's
     # buffer without drawing it, and grim would see the output's last drawing.
-    run_as_user env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-        WLR_HEADLESS_OUTPUTS=${#outputs[@]} sway -D noscanout -c "$work/sway.conf" \
-        >"$work/sway.log" 2>&1 &
-    pids+=($!)
-    sway_pid=$!
+    start_as_user /dev/null "$work/sway.log" env WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=${#outputs[@]} \
+        sway -D noscanout -c "$work/sway.conf"
+    sway_pid=$started_pid
     wait_until 30 sway_socket || fail "sway did not start: $(tail -5 "$work/sway.log")"
     WAYLAND_DISPLAY=$(basename "$(sway_socket)")
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock)
@@ -62,12 +61,28 @@ sway_socket() {
 
 sway_outputs_are() { (($(run_as_user swaymsg -t get_outputs -r | grep -c '"name": "HEADLESS-') == $1)); }
 
+# start_as_user OUT ERR COMMAND...: runs COMMAND as the user in the
+# background, its output in OUT and ERR; $started_pid is the program's own pid
+# (a shell function in the background would be a shell of its own, whose end
+# leaves the program running), which the clean-up ends.
+start_as_user() {
+    local out=$1 err=$2
+    shift 2
+    if ((EUID == 0)); then
+        setpriv --reuid="$user_id" --regid="$user_group" --clear-groups -- "$@" >"$out" 2>>"$err" &
+    else
+        "$@" >"$out" 2>>"$err" &
+    fi
+    started_pid=$!
+    pids+=($started_pid)
+}
+
 # start_user_tessera ARGS...: runs tessera as the user in the background; its
 # pid is in $tessera_pid.
 start_user_tessera() {
-    run_as_user "$TESSERA_BIN" "$@" >"$work/tessera.out" 2>"$work/tessera.err" &
-    tessera_pid=$!
-    pids+=($tessera_pid)
+    : >"$work/tessera.err"
+    start_as_user "$work/tessera.out" "$work/tessera.err" "$TESSERA_BIN" "$@"
+    tessera_pid=$started_pid
 }
 
 # sway_windows: one line "X Y WIDTH HEIGHT FULLSCREEN APP_ID TITLE" for each
