@@ -1,12 +1,13 @@
 #pragma once
 // What the benchmark programs share: a fixture installation of tiny pictures
-// with arrangement files naming every photo, a private X server, and the
-// figures' arithmetic.
+// with arrangement files naming every photo, a private X server or Wayland
+// compositor, and the figures' arithmetic.
 #include "core/Arrangement.h"
 #include "core/HostFile.h"
 #include "core/Installation.h"
 #include "core/Startup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -18,7 +19,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <grp.h>
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace bench {
@@ -119,6 +124,73 @@ inline bool UseXvfb(QProcess& xvfb, const QString& folder, const char* bench,
     qputenv("DISPLAY", display.toUtf8());
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("QT_NO_GLIB", "1");
+    return true;
+}
+
+// A private headless sway with one output of the screen's size, drawn by its pixman
+// renderer without direct scan-out (as on a machine without a GPU), in a
+// runtime folder under folder. sway refuses to run as root: as root it runs
+// as the user nobody. Returns the absolute path of its socket, which
+// WAYLAND_DISPLAY may name, or empty (said on stderr) when it does not start.
+inline QString StartHeadlessSway(QProcess& sway, const QString& folder, const char* bench,
+                                 const QString& screen = "1920x1080") {
+    const QString run = folder + "/sway-run";
+    QDir().mkpath(run);
+    QFile config(run + "/sway.conf");
+    if (!config.open(QIODevice::WriteOnly)) return {};
+    config.write("xwayland disable\ndefault_border none\noutput HEADLESS-1 resolution " +
+                 screen.toUtf8() + " position 0 0\n");
+    config.close();
+    QStringList command = {"sway", "-D", "noscanout", "-c", config.fileName()};
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody) {
+            std::cerr << bench << ": running as root, and there is no user nobody for sway\n";
+            return {};
+        }
+        ::chmod(folder.toLocal8Bit().constData(), 0711);
+        for (const QString& path : {run, config.fileName()})
+            if (::chown(path.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+                return {};
+        command = QStringList{"setpriv", "--reuid=" + QString::number(nobody->pw_uid),
+                              "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "--"} +
+                  command;
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_RUNTIME_DIR", run);
+    env.insert("WLR_BACKENDS", "headless");
+    env.insert("WLR_RENDERER", "pixman");
+    env.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+    env.insert("WLR_HEADLESS_OUTPUTS", "1");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+    sway.setProcessEnvironment(env);
+    sway.setStandardOutputFile(QProcess::nullDevice());
+    sway.setStandardErrorFile(folder + "/sway.log");
+    sway.start(command.takeFirst(), command);
+    if (sway.waitForStarted()) {
+        for (int i = 0; i < 300; ++i) {
+            for (const QString& name : QDir(run).entryList({"wayland-*"}, QDir::System))
+                if (!name.endsWith(".lock")) return run + "/" + name;
+            QThread::msleep(100);
+        }
+    }
+    std::cerr << bench << ": sway did not start (is it installed?)\n";
+    return {};
+}
+
+// StartHeadlessSway for this process's Qt and the programs it starts: the
+// wayland platform, without the GLib event loop and without window frames,
+// as tessera /s runs.
+inline bool UseHeadlessSway(QProcess& sway, const QString& folder, const char* bench,
+                            const QString& screen = "1920x1080") {
+    const QString socket = StartHeadlessSway(sway, folder, bench, screen);
+    if (socket.isEmpty()) return false;
+    qunsetenv("DISPLAY");
+    qputenv("WAYLAND_DISPLAY", socket.toUtf8());
+    qputenv("QT_QPA_PLATFORM", "wayland");
+    qputenv("QT_NO_GLIB", "1");
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     return true;
 }
 

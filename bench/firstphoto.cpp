@@ -9,7 +9,9 @@
 // from the X server every 0.2 ms (to within a few steps of each channel: the
 // saver draws the photo from its large JPEG copy, fitted to the screen). Rounds run the programs in turn, after one
 // round that warms the caches; the figures are medians with their ranges.
-//   build/bench/firstphoto [rounds, default 11] [another tessera, to time beside]
+// With -w, tessera is timed on a private headless sway of that size too, the
+// pixel read by grim (a few milliseconds a read), against its time on Xvfb.
+//   build/bench/firstphoto [-w] [rounds, default 11] [another tessera, to time beside]
 #include "BenchSupport.h"
 #include "core/Settings.h"
 
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -69,9 +72,23 @@ bool NearPhotoColour(std::uint32_t pixel) {
            std::abs(qBlue(pixel) - qBlue(kPhotoColour)) <= kSteps;
 }
 
-// Starts a program, waits for the photo in the middle of the screen, ends the
-// program and waits until the photo is gone. Milliseconds, or -1.
-double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPoint middle) {
+// The colour of the pixel of a Wayland compositor's outputs at a point, read
+// by grim, or a value no picture has when it cannot be read.
+std::uint32_t WaylandPixelAt(QPoint at) {
+    const std::string command = "grim -g '" + std::to_string(at.x()) + "," +
+                                std::to_string(at.y()) + " 1x1' -t ppm - 2>/dev/null";
+    FILE* grim = ::popen(command.c_str(), "r");
+    if (!grim) return 0xFFFFFFFFu;
+    unsigned char data[64];
+    const std::size_t n = std::fread(data, 1, sizeof data, grim);
+    ::pclose(grim);
+    if (n < 3) return 0xFFFFFFFFu;
+    return std::uint32_t(data[n - 3]) << 16 | std::uint32_t(data[n - 2]) << 8 | data[n - 1];
+}
+
+// Starts a program, waits for the photo where pixel reads, ends the program
+// and waits until the photo is gone. Milliseconds, or -1.
+double TimeToPhoto(const Program& p, const std::function<std::uint32_t()>& pixel) {
     std::vector<char*> argv;
     for (const std::string& a : p.argv) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -85,7 +102,7 @@ double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPo
     posix_spawn_file_actions_destroy(&actions);
     double ms = -1;
     while (Clock::now() - start < std::chrono::seconds(20)) {
-        if (NearPhotoColour(PixelAt(c, root, middle.x(), middle.y()))) {
+        if (NearPhotoColour(pixel())) {
             ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
             break;
         }
@@ -100,7 +117,7 @@ double TimeToPhoto(const Program& p, xcb_connection_t* c, xcb_window_t root, QPo
         if (Clock::now() - asked > std::chrono::seconds(2)) ::kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    while (NearPhotoColour(PixelAt(c, root, middle.x(), middle.y())))
+    while (NearPhotoColour(pixel()))
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return ms;
 }
@@ -112,6 +129,8 @@ bool Found(const char* program) {
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool wayland = argc > 1 && !std::strcmp(argv[1], "-w");
+    if (wayland) --argc, ++argv;
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
     std::string pattern = (bench::fs::temp_directory_path() / "tessera-bench-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 1;
@@ -176,7 +195,8 @@ int main(int argc, char** argv) {
     std::vector<std::vector<double>> times(programs.size());
     for (int round = 0; round <= rounds; ++round)
         for (std::size_t i = 0; i < programs.size(); ++i) {
-            const double ms = TimeToPhoto(programs[i], c, screen->root, middle);
+            const double ms = TimeToPhoto(
+                programs[i], [&] { return PixelAt(c, screen->root, middle.x(), middle.y()); });
             if (round > 0 && ms >= 0) times[i].push_back(ms);
         }
 
@@ -198,6 +218,33 @@ int main(int argc, char** argv) {
     xcb_disconnect(c);
     xvfb.terminate();
     xvfb.waitForFinished();
+
+    if (wayland) {
+        QProcess sway;
+        const QString socket = bench::StartHeadlessSway(sway, QString::fromStdString(pattern),
+                                                        "firstphoto");
+        if (socket.isEmpty()) return 1;
+        ::unsetenv("DISPLAY");
+        ::setenv("WAYLAND_DISPLAY", socket.toUtf8().constData(), 1);
+        ::setenv("QT_QPA_PLATFORM", "wayland", 1);
+        std::vector<double> onWayland;
+        for (int round = 0; round <= rounds; ++round) {
+            const double ms = TimeToPhoto(programs[0], [&] { return WaylandPixelAt(middle); });
+            if (round > 0 && ms >= 0) onWayland.push_back(ms);
+        }
+        sway.terminate();
+        sway.waitForFinished();
+        if (onWayland.empty()) {
+            std::printf("tessera /s on headless sway (pixman): no photo shown\n");
+        } else {
+            std::printf("tessera /s on headless sway (pixman): median %7.1f ms  [%.1f-%.1f]",
+                        Median(onWayland), *std::min_element(onWayland.begin(), onWayland.end()),
+                        *std::max_element(onWayland.begin(), onWayland.end()));
+            if (!times[0].empty())
+                std::printf("  Wayland / X: %.2f", Median(onWayland) / Median(times[0]));
+            std::printf("\n");
+        }
+    }
     std::error_code ec;
     bench::fs::remove_all(root, ec);
     return 0;

@@ -1,5 +1,7 @@
 // The saver on a private Xvfb screen of 1920 x 1080, then of 3840 x 2160 (the
-// saver fitted to each: 2.25 and 4.5 times the design), case by case:
+// saver fitted to each: 2.25 and 4.5 times the design), or with -w on a
+// private headless sway of those sizes (its pixman renderer draws what the
+// saver hands it), case by case:
 // - floating over each background, and the centred photo between two photo
 //   changes: movement ticks per second, CPU time of this process and of the X
 //   server per second of wall time, and the area repainted per tick;
@@ -9,7 +11,7 @@
 //   counted when the photo box paints the new photo);
 // - the peak resident memory of the real `tessera /s` in each display case.
 // Each case runs `runs` times; the figures are the median and the range.
-//   build/bench/saver [-s seconds per case, default 12] [-r runs, default 1]
+//   build/bench/saver [-w] [-s seconds per case, default 12] [-r runs, default 1]
 //                     [--screen WxH: that screen only] [case ...]
 // Cases: trails black colour stars centred changes memory (default: all).
 #include "BenchSupport.h"
@@ -257,7 +259,9 @@ public:
         const QString tessera = QCoreApplication::applicationDirPath() + "/../tessera";
         QProcess saver;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.remove("QT_NO_GLIB"); // tessera sets it itself
+        // tessera sets these itself
+        env.remove("QT_NO_GLIB");
+        env.remove("QT_WAYLAND_DISABLE_WINDOWDECORATION");
         env.insert("XDG_RUNTIME_DIR", work_ + "/run");
         saver.setProcessEnvironment(env);
         saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -298,10 +302,13 @@ int RunForEachScreen(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     int seconds = 12, runs = 1;
+    bool wayland = false;
     QString screen;
     std::set<std::string> chosen;
     for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "-s") && i + 1 < argc)
+        if (!std::strcmp(argv[i], "-w"))
+            wayland = true;
+        else if (!std::strcmp(argv[i], "-s") && i + 1 < argc)
             seconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "-r") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
@@ -320,15 +327,17 @@ int main(int argc, char** argv) {
     const auto wanted = [&](const char* key) { return chosen.empty() || chosen.count(key); };
     QTemporaryDir work;
 
-    // A private X server of the size the figures are for.
+    // A private X server (or sway) of the size the figures are for.
     QProcess xvfb;
-    if (!bench::UseXvfb(xvfb, work.path(), "saver", screen)) return 1;
+    if (wayland ? !bench::UseHeadlessSway(xvfb, work.path(), "saver", screen)
+                : !bench::UseXvfb(xvfb, work.path(), "saver", screen))
+        return 1;
     qputenv("TESSERA_WINDIR", work.path().toUtf8());
     qputenv("TESSERA_PROGDIR", work.path().toUtf8());
     QDir(work.path()).mkpath("run");
     QFile::setPermissions(work.path() + "/run",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    bench::WaitUntilXAnswers();
+    if (!wayland) bench::WaitUntilXAnswers();
 
     QApplication app(argc, argv);
     saver::KeepImageWorkOnOneThread(); // as StartSaver does
@@ -340,12 +349,15 @@ int main(int argc, char** argv) {
 
     const ui::PixelScale scale(
         core::SaverScaleFactor(core::SaverScale::Fit, screenWidth, screenHeight));
-    std::printf("saver on %d x %d Xvfb (the design at %.2f times), %d s a case, %d run(s): "
+    const char* server = wayland ? "sway" : "Xvfb";
+    std::printf("saver on %d x %d %s (the design at %.2f times), %d s a case, %d run(s): "
                 "median [range]\n",
-                screenWidth, screenHeight, scale.Factor(), seconds, runs);
+                screenWidth, screenHeight, wayland ? "headless sway (pixman)" : "Xvfb",
+                scale.Factor(), seconds, runs);
     std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
                 "20 with a photo change every 10 s, centred without one\n");
-    std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)", "CPU % (Xvfb)",
+    const std::string serverCpu = std::string("CPU % (") + server + ")";
+    std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)", serverCpu.c_str(),
                 "pixels/tick");
     for (const Case& c : kCases) {
         if (!wanted(c.key)) continue;
@@ -389,7 +401,11 @@ int main(int argc, char** argv) {
     const QSize box = scale.Size(core::kPhotoBoxSize);
     std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(), box.height(),
                 box.width() * box.height(), screenWidth * screenHeight);
-    xvfb.terminate();
-    xvfb.waitForFinished();
+    // sway ends after the application (the QProcess goes last): Qt takes a
+    // compositor that goes first for a failure.
+    if (!wayland) {
+        xvfb.terminate();
+        xvfb.waitForFinished();
+    }
     return 0;
 }

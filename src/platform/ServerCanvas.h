@@ -9,6 +9,8 @@
 // The window's own painting (Qt's) knows nothing of what is drawn here; the
 // caller paints the same state there whenever Qt paints.
 // All positions and sizes are in the window's device pixels.
+#include "platform/WindowCanvas.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -20,35 +22,27 @@ struct xcb_connection_t;
 
 namespace platform {
 
-class ServerCanvas {
+class ServerCanvas : public WindowCanvas {
 public:
     // A canvas over a window that has its native window; unavailable (see
     // Available) on a display other than X11, or for a window whose pixels
     // are not 24-bit true colour as Qt's images hold them.
     explicit ServerCanvas(QWindow& window);
-    ~ServerCanvas();
+    ~ServerCanvas() override;
     ServerCanvas(const ServerCanvas&) = delete;
     ServerCanvas& operator=(const ServerCanvas&) = delete;
 
     bool Available() const { return gc_ != 0; }
 
-    // Keeps a picture in the server for DrawPicture (any format; its pixels
-    // are copied one to one, whatever its pixel ratio).
-    void SetPicture(const QImage& picture);
-    // The picture kept, with its top-left corner at a point of the window.
-    void DrawPicture(QPoint at);
-    // An area of the window in one colour.
-    void Fill(const QRect& area, QRgb colour);
-
-    // A picture of the window's size kept in the server, to draw onto and to
-    // show parts of: MakeSurface gives it one colour all over.
-    void MakeSurface(QSize size, QRgb colour);
-    void FillSurface(const QRect& area, QRgb colour);
-    // The surface's pixels in an area of the window.
-    void ShowSurface(const QRect& area);
-
-    // Sends what was drawn since the last Flush.
-    void Flush();
+    // The pictures and the surface live in the server.
+    void SetPicture(const QImage& picture) override;
+    void DrawPicture(QPoint at) override;
+    void Fill(const QRect& area, QRgb colour) override;
+    void MakeSurface(QSize size, QRgb colour) override;
+    void FillSurface(const QRect& area, QRgb colour) override;
+    void ShowSurface(const QRect& area) override;
+    // Sends the requests made since the last Flush.
+    void Flush() override;
 
 private:
     void SetColour(QRgb colour);

@@ -82,19 +82,26 @@ QPoint SaverWindow::FloatingPlace() const {
 }
 
 void SaverWindow::ShowFullScreen(bool floatingMode) {
+    // The canvas comes before the window shows: on Wayland it holds the
+    // window's pixels from the first frame on, and Qt paints none of them.
+    bool canvas = false;
+    if (floatingMode && !InsideHostWindow(session_)) {
+        winId();
+        canvas = DrawOnServer();
+    }
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(session_, *this, platform::HoldPointer::Yes))
         exit_.Watch(cover);
-    if (!floatingMode || !DrawOnServer())
+    if (!floatingMode || !(canvas || DrawOnServer()))
         GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
 }
 
 bool SaverWindow::DrawOnServer() {
     if (!windowHandle()) return false;
-    auto canvas = std::make_unique<platform::ServerCanvas>(*windowHandle());
-    if (!canvas->Available()) return false;
-    canvas_ = std::move(canvas);
+    canvas_ = platform::MakeWindowCanvas(*windowHandle());
+    if (!canvas_) return false;
+    if (canvas_->HoldsWindowPixels()) setAttribute(Qt::WA_PaintOnScreen);
     IMGPhoto->hide(); // the window paints the photo itself
     windowHandle()->installEventFilter(this);
     return true;
@@ -319,9 +326,21 @@ void SaverWindow::DrawStar() {
     update(LogicalRect(star, ratio));
 }
 
+QPaintEngine* SaverWindow::paintEngine() const {
+    // The canvas's own pixels take the window's painting (see paintEvent).
+    return canvas_ && canvas_->HoldsWindowPixels() ? nullptr : QWidget::paintEngine();
+}
+
 void SaverWindow::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
     const qreal ratio = devicePixelRatioF();
+    if (canvas_ && canvas_->HoldsWindowPixels()) {
+        QRegion pixels;
+        for (const QRect& r : event->region()) pixels += DeviceRect(r, ratio);
+        if (auto painter = canvas_->PaintWindow(pixels)) PaintForServer(*painter, event->region());
+        canvas_->Flush();
+        return;
+    }
+    QPainter painter(this);
     if (canvas_) return PaintForServer(painter, event->region());
     PaintDevicePixels(painter, ratio);
     // Painted whole, the window is its colour afresh; otherwise its pixels

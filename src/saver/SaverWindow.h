@@ -4,14 +4,16 @@
 // from back to front, its surface (background colour and stars), the tile
 // layer and the photo box.
 //
-// Floating on an X11 screen, the X server draws each frame itself from the
-// photo's frame, kept in the server (platform::ServerCanvas): the photo at its
-// new place, and what the move uncovers (nothing over tiles: the photo's
-// earlier images stay there as trails). The program then sends one batch of
-// requests a frame and hears nothing back. The window's own painting shows
-// the same state whenever it is painted (shown, exposed, resized): the
-// background and the photo at its place, drawn by the window itself, the
-// photo box and the tile layer staying hidden.
+// Floating, the display's canvas (platform::WindowCanvas) draws each frame
+// from the photo's frame: the photo at its new place, and what the move
+// uncovers (nothing over tiles: the photo's earlier images stay there as
+// trails). On X11 the X server draws from the frame kept in the server, one
+// batch of requests a frame with nothing heard back; on Wayland the canvas
+// draws into buffers of its own and hands the compositor only what changed.
+// The window's own painting shows the same state whenever it is painted
+// (shown, exposed, resized): the background and the photo at its place,
+// drawn by the window itself (on Wayland into the canvas), the photo box and
+// the tile layer staying hidden.
 //
 // Otherwise on the screen the photo box is a window of its own inside the
 // saver window, and the saver window's own pixels are the surface: it draws
@@ -24,7 +26,7 @@
 // the same time at any size.
 #include "core/Motion.h"
 #include "core/Session.h"
-#include "platform/ServerCanvas.h"
+#include "platform/WindowCanvas.h"
 #include "saver/ExitOnInput.h"
 #include "saver/FrameTimer.h"
 #include "saver/TileLayer.h"
@@ -69,13 +71,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    QPaintEngine* paintEngine() const override;
     void resizeEvent(QResizeEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void ShowFullScreen(bool floatingMode);
-    // Has the X server draw the floating photo from now on; false where it
-    // cannot (not an X11 display).
+    // Has the display's canvas draw the floating photo from now on (the X
+    // server, or buffers of the saver's own on Wayland); false where there
+    // is none.
     bool DrawOnServer();
     // The X server's part of a frame: the photo moved from old (logical
     // pixels) to its place now, or its frame changed.
@@ -106,7 +110,7 @@ private:
         QRect at;
         QRgb colour;
     };
-    std::unique_ptr<platform::ServerCanvas> canvas_; // only while the X server draws
+    std::unique_ptr<platform::WindowCanvas> canvas_; // only while the display's canvas draws
     qint64 canvasFrame_ = 0;                         // the frame in the canvas (cacheKey)
     bool tiles_ = false;                             // the window paints the tiles itself
     std::vector<Star> stars_;

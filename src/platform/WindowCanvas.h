@@ -1,0 +1,58 @@
+#pragma once
+// Drawing into a saver window by requests of its own, past Qt's painting, for
+// a window that changes at every displayed frame: the photo copied to its new
+// place, areas filled, a surface of the window's size kept to show parts of.
+// Each display has its own kind: on X11 the X server keeps the pictures and
+// draws (ServerCanvas); on Wayland the canvas keeps the window's pixels in
+// buffers that it hands to the compositor (SurfaceCanvas). All positions and
+// sizes are in the window's device pixels; Flush sends what was drawn since
+// the last one.
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QRegion>
+#include <QSize>
+#include <QWindow>
+#include <memory>
+
+namespace platform {
+
+class WindowCanvas {
+public:
+    virtual ~WindowCanvas() = default;
+
+    // Keeps a picture for DrawPicture (any format; its pixels are copied one
+    // to one, whatever its pixel ratio).
+    virtual void SetPicture(const QImage& picture) = 0;
+    // The picture kept, with its top-left corner at a point of the window.
+    virtual void DrawPicture(QPoint at) = 0;
+    // An area of the window in one colour.
+    virtual void Fill(const QRect& area, QRgb colour) = 0;
+
+    // A picture of the window's size kept to draw onto and to show parts
+    // of: MakeSurface gives it one colour all over.
+    virtual void MakeSurface(QSize size, QRgb colour) = 0;
+    virtual void FillSurface(const QRect& area, QRgb colour) = 0;
+    // The surface's pixels in an area of the window.
+    virtual void ShowSurface(const QRect& area) = 0;
+
+    virtual void Flush() = 0;
+
+    // Whether the canvas holds the window's pixels itself: Qt must then not
+    // paint the window (Qt::WA_PaintOnScreen), whose painting goes through
+    // PaintWindow: a painter on those pixels, in the window's logical
+    // pixels, whose drawing goes with the next Flush.
+    virtual bool HoldsWindowPixels() const { return false; }
+    // area: what the painting covers, in device pixels.
+    virtual std::unique_ptr<QPainter> PaintWindow(const QRegion& area) {
+        (void)area;
+        return nullptr;
+    }
+};
+
+// The canvas of the window's display, before or after the window shows; null
+// where there is none (another display, a pixel format the canvas cannot
+// copy to, a window without its native window).
+std::unique_ptr<WindowCanvas> MakeWindowCanvas(QWindow& window);
+
+} // namespace platform
