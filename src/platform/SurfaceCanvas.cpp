@@ -207,7 +207,10 @@ std::unique_ptr<QPainter> SurfaceCanvas::PaintWindow(const QRegion& area) {
 }
 
 void SurfaceCanvas::Flush() {
-    if (damage_.isEmpty() || !Prepare()) return;
+    // A buffer on a window that the compositor has not configured yet is an
+    // error that ends the connection: the drawings wait for it (Qt paints the
+    // window whole then).
+    if (!window_.isExposed() || damage_.isEmpty() || !Prepare()) return;
     wl_surface_attach(surface_, back_->buffer, 0, 0);
     for (const QRect& r : damage_)
         wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
