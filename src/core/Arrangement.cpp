@@ -317,21 +317,21 @@ SetList ReadSetList(std::string_view installDir) {
 }
 
 bool WriteCalendar(const std::string& storedPath, const CalendarArrangement& entries) {
-    return WriteStoredFile(storedPath, FormatCalendar(entries));
+    return WriteStoredDataFile(storedPath, FormatCalendar(entries));
 }
 
 bool WriteSaver(const std::string& storedPath, const SaverArrangement& entries) {
-    return WriteStoredFile(storedPath, FormatSaver(entries));
+    return WriteStoredDataFile(storedPath, FormatSaver(entries));
 }
 
 bool WriteSetList(std::string_view installDir, const SetList& sets) {
-    return WriteStoredFile(SetListFilePath(installDir), FormatSetList(sets));
+    return WriteStoredDataFile(SetListFilePath(installDir), FormatSetList(sets));
 }
 
 bool CopySet(std::string_view installDir, int setNumber) {
     const auto copy = [](const std::string& from, const std::string& to) {
         const auto bytes = ReadStoredFile(from);
-        return bytes && WriteStoredFile(to, *bytes);
+        return bytes && WriteStoredDataFile(to, *bytes);
     };
     const bool calendar =
         copy(CalendarFilePath(installDir), SetCalendarFilePath(installDir, setNumber));

@@ -96,7 +96,9 @@ SaverArrangement ReadSaver(const std::string& storedPath, FileKind kind,
                            std::string_view installDir, const PhotoLookup& photos);
 SetList ReadSetList(std::string_view installDir);
 
-// File writers: atomic; false, with the old file untouched, on failure.
+// File writers: atomic, under the lock of the data folder (FolderLock), so that
+// an update of the installation never loses what they write; false, with the
+// old file untouched, on failure.
 bool WriteCalendar(const std::string& storedPath, const CalendarArrangement& entries);
 bool WriteSaver(const std::string& storedPath, const SaverArrangement& entries);
 bool WriteSetList(std::string_view installDir, const SetList& sets);

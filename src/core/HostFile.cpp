@@ -180,4 +180,32 @@ bool EnsureFileExists(const std::string& hostPath) {
     return true;
 }
 
+FolderLock::FolderLock(const std::string& folder) {
+    // Bounded: a folder replaced again and again while we wait is locked no better by waiting more.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        struct stat held {}, named{};
+        if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(folder.c_str(), &named) == 0 &&
+            held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+            fd_ = fd;
+            return;
+        }
+        ::close(fd);
+        if (locked != 0) return;
+    }
+}
+
+FolderLock::~FolderLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool WriteFileLocked(const std::string& hostPath, const Bytes& bytes) {
+    const FolderLock lock(FolderOf(hostPath));
+    return WriteFileAtomic(hostPath, bytes);
+}
+
 } // namespace core

@@ -28,4 +28,24 @@ bool WriteFileAtomic(const std::string& hostPath, const Bytes& bytes);
 // Creates an empty file when none exists; an existing file is left alone.
 bool EnsureFileExists(const std::string& hostPath);
 
+// An exclusive advisory lock (flock) on a folder, held for as long as the
+// object lives, by those who write files in it and by whoever replaces the
+// folder with another of the same name. The lock is on the folder that the
+// name has once it is held: one replaced while waiting is let go and the new
+// one locked, so that what the holder writes by name goes into the folder
+// now current. A folder that cannot be opened or locked is not locked.
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// As WriteFileAtomic, holding the FolderLock of the file's folder.
+bool WriteFileLocked(const std::string& hostPath, const Bytes& bytes);
+
 } // namespace core

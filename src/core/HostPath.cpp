@@ -305,4 +305,9 @@ bool WriteStoredFile(std::string_view storedPath, const Bytes& bytes) {
     return !host.empty() && WriteFileAtomic(host, bytes);
 }
 
+bool WriteStoredDataFile(std::string_view storedPath, const Bytes& bytes) {
+    const std::string host = HostPath(storedPath);
+    return !host.empty() && WriteFileLocked(host, bytes);
+}
+
 } // namespace core

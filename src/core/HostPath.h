@@ -49,5 +49,9 @@ int OpenStoredFile(std::string_view storedPath, std::uint64_t* size);
 std::optional<Bytes> ReadOrCreateStoredFile(std::string_view storedPath);
 // Atomic replace, see WriteFileAtomic; false when the path names nothing.
 bool WriteStoredFile(std::string_view storedPath, const Bytes& bytes);
+// As WriteStoredFile, under the lock of the file's folder (see WriteFileLocked):
+// for the installation's data files, which an update of the installation
+// carries into the folder that replaces it while holding that lock.
+bool WriteStoredDataFile(std::string_view storedPath, const Bytes& bytes);
 
 } // namespace core

@@ -130,6 +130,7 @@ protected:
 
     std::string pictures, target;
     Tree before;
+    pid_t waiter = -1; // a process that saves while the update runs
 };
 
 TEST_F(Update, BringsTheInstallationInStepAndKeepsTheRest) {
@@ -399,4 +400,121 @@ TEST_F(Update, TheReplacedInstallationIsRemovedAfterTheInstallerHasEnded) {
     EXPECT_FALSE(HasHiddenEntries(root));
     EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 5);
     EXPECT_TRUE(ReadTree(target).count("/DATA/SAV.DAT"));
+}
+
+namespace {
+
+// Whether /proc/locks shows a process waiting for a lock on the file `inode`.
+bool SomeoneWaitsForLock(ino_t inode) {
+    std::ifstream locks("/proc/locks");
+    const std::string mark = ":" + std::to_string(inode) + " ";
+    for (std::string line; std::getline(locks, line);)
+        if (line.find("->") != std::string::npos && line.find(mark) != std::string::npos)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(Update, ArrangementsSavedDuringTheUpdateAreKept) {
+    // Photo d (4) leaves the folders; while the update runs, the editor saves.
+    // A save made after the update linked the old files is taken over and
+    // brought in step; one that has to wait for the last step goes into the
+    // new installation as saved.
+    const std::string dir = target + "/";
+    const core::SaverArrangement waited = {SaverOf(target, 1), SaverOf(target, 2),
+                                           SaverOf(target, 3)};
+    struct Case {
+        const char* name;
+        std::function<void()> beforeLock, underLock;
+        std::map<std::string, std::vector<std::string>> names; // photo names by changed file
+    } cases[] = {
+        {"nothing saved", {}, {}, {}},
+        {"the saver arrangement saved",
+         [&] {
+             ASSERT_TRUE(core::WriteSaver(core::SaverFilePath(dir), {SaverOf(target, 1),
+                                                                     SaverOf(target, 4),
+                                                                     SaverOf(target, 3)}));
+         },
+         {},
+         {{"SAV.DAT", {"p0001.bmp", "p0003.bmp"}}}},
+        {"a new set stored",
+         [&] {
+             ASSERT_TRUE(core::WriteSetList(dir, {{"Summer", 1}, {"Winter", 2}}));
+             ASSERT_TRUE(core::CopySet(dir, 2));
+         },
+         {},
+         {{"CSEL.DAT", {}}, {"PSS2.DAT", {"p0002.bmp"}}, {"PSC2.DAT", {"p0001.bmp"}}}},
+        {"a save that waits for the last step", {},
+         [&] {
+             struct stat data {};
+             ASSERT_EQ(::stat((target + "/DATA").c_str(), &data), 0);
+             const pid_t child = ::fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 // Like the editor, without this process's descriptors: the
+                 // lock held here would be the child's too.
+                 ::close_range(3, ~0U, 0);
+                 _exit(core::WriteSaver(core::SaverFilePath(dir), waited) ? 0 : 1);
+             }
+             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             while (!SomeoneWaitsForLock(data.st_ino) && std::chrono::steady_clock::now() < deadline)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
+             EXPECT_TRUE(SomeoneWaitsForLock(data.st_ino));
+             waiter = child;
+         },
+         {{"SAV.DAT", {"p0001.bmp", "p0002.bmp", "p0003.bmp"}}}},
+    };
+    std::filesystem::remove(pictures + "/sub/d.png");
+    const std::string saved = root + "/saved";
+    std::filesystem::copy(target, saved, std::filesystem::copy_options::recursive);
+    const auto restore = [&] {
+        std::filesystem::remove_all(target);
+        std::filesystem::copy(saved, target, std::filesystem::copy_options::recursive);
+    };
+    // What the update makes when nothing is saved meanwhile, without the seam.
+    ASSERT_EQ(RunUpdate(), 0) << errors.str();
+    const Tree plain = ReadTree(target);
+    const std::string summary = output.str();
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        waiter = -1;
+        InstallerOptions options;
+        options.source = InstallerOptions::Source::Update;
+        options.target = target;
+        options.lastStep = [&](bool locked) {
+            if (!locked && c.beforeLock) c.beforeLock();
+            if (locked && c.underLock) c.underLock();
+        };
+        ASSERT_EQ(Run(options), 0) << errors.str();
+        EXPECT_EQ(output.str(), summary);
+        if (waiter > 0) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(waiter, &status, 0), waiter);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const Tree after = ReadTree(target);
+        const std::string data = target + "/DATA/";
+        for (const auto& [file, names] : c.names) {
+            SCOPED_TRACE(file);
+            ASSERT_TRUE(after.count("/DATA/" + file));
+            if (file == "CSEL.DAT") {
+                EXPECT_EQ(*core::ReadFileBytes(data + file),
+                          core::FormatSetList({{"Summer", 1}, {"Winter", 2}}));
+                continue;
+            }
+            EXPECT_EQ(PhotoNames(data + file, file.starts_with("CAL") || file.starts_with("PSC")), names);
+        }
+        if (c.underLock)
+            EXPECT_EQ(*core::ReadFileBytes(data + "SAV.DAT"), core::FormatSaver(waited));
+        // All else is byte for byte what the update makes with nothing saved.
+        Tree rest = after;
+        for (const auto& [file, names] : c.names) rest.erase("/DATA/" + file);
+        Tree expected = plain;
+        for (const auto& [file, names] : c.names) expected.erase("/DATA/" + file);
+        EXPECT_TRUE(rest == expected);
+        EXPECT_FALSE(HasHiddenEntries(root));
+    }
 }

@@ -87,13 +87,21 @@ int StoredPhotoNumber(std::string_view name) {
     return std::stoi(std::string(digits));
 }
 
-bool UpdateArrangements(const std::string& dataFolder, const PhotoRename& rename,
-                        std::string* error) {
+std::vector<std::string> ArrangementFiles(const std::string& dataFolder) {
     std::vector<std::string> names;
     if (DIR* dir = ::opendir(dataFolder.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) names.emplace_back(entry->d_name);
+        while (const dirent* entry = ::readdir(dir))
+            if (KindOf(entry->d_name).kind != Kind::None ||
+                core::UpperCase(entry->d_name) == "CSEL.DAT")
+                names.emplace_back(entry->d_name);
         ::closedir(dir);
     }
+    return names;
+}
+
+bool UpdateArrangements(const std::string& dataFolder, const PhotoRename& rename,
+                        std::string* error) {
+    const std::vector<std::string> names = ArrangementFiles(dataFolder);
     // Paths are rebuilt from the stored names under any folder; only the names matter here.
     const std::string installDir = "\\";
     const core::PhotoLookup noPhotos({});

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace install {
 
@@ -14,6 +15,10 @@ using PhotoRename = std::function<std::optional<std::string>(int number)>;
 // The number of a stored photo's file name ("p0012.bmp", in any letter case),
 // or 0 for a name that is not one of the installer's.
 int StoredPhotoNumber(std::string_view name);
+
+// The names of the arrangement files in `dataFolder` (a host path): CAL.DAT,
+// SAV.DAT, CSEL.DAT and the set files, in any letter case.
+std::vector<std::string> ArrangementFiles(const std::string& dataFolder);
 
 // Rewrites the arrangement files in `dataFolder` (a host path) whose entries
 // name a photo that `rename` removes or renames: entries of removed photos

@@ -233,6 +233,26 @@ public:
         WriteBytes(name, *bytes);
         return true;
     }
+    // Links a file of the installation at the target into the new one again
+    // when it was replaced there since it was linked (or is new there).
+    void Relink(const std::string& name) const {
+        struct stat from {}, to{};
+        if (::lstat((target_ + "/" + name).c_str(), &from) != 0) return;
+        if (::lstat(Path(name).c_str(), &to) == 0) {
+            if (from.st_dev == to.st_dev && from.st_ino == to.st_ino) return;
+            if (::unlink(Path(name).c_str()) != 0) Fail("write", name, std::strerror(errno));
+        }
+        Link(name, name);
+    }
+    // Puts a folder's entries on the disk.
+    void SyncFolder(std::string_view name) const {
+        const int fd = ::open(Path(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) Fail("write", name, std::strerror(errno));
+        const bool ok = ::fsync(fd) == 0;
+        const int error = errno;
+        ::close(fd);
+        if (!ok) Fail("write", name, std::strerror(error));
+    }
     // Puts everything written on the disk, so that a failure shows now.
     void Sync() const {
         const int fd = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -703,18 +723,6 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
     std::sort(sources.photos.begin(), sources.photos.end(),
               [](const SourcePhoto& a, const SourcePhoto& b) { return a.number < b.number; });
 
-    if (update && (!gone.empty() || width != oldWidth)) {
-        const std::set<int> removed(gone.begin(), gone.end());
-        std::string error;
-        if (!UpdateArrangements(
-                build.Path(data),
-                [&](int number) -> std::optional<std::string> {
-                    if (removed.count(number)) return std::nullopt;
-                    return PhotoFileName(number, width == 5 ? 10000 : 1);
-                },
-                &error))
-            throw Failure{error};
-    }
     if (!demo) {
         const std::string text = FormatSources(sources);
         build.Write(std::string(kSourcesFile), QByteArray::fromStdString(text));
@@ -725,10 +733,35 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
     const bool record = options.source != Source::Update &&
                         core::ReadInstallDir(windows) != target + "/";
     if (update) {
-        Exchange(build.Path(""), target, buildFolder.Path() + "/old");
-        if (record && !core::WriteInstallRecord(windows, target + "/")) {
+        // The editor may save arrangements while the update runs. Its writers
+        // hold the lock of the data folder for each file; under that lock the
+        // current files are taken over again where they were replaced since
+        // they were linked, brought in step, and the new installation takes
+        // the old one's place. A writer that waited then writes into the new one.
+        if (options.lastStep) options.lastStep(false);
+        {
+            const core::FolderLock dataLock(target + "/" + data);
+            for (const std::string& name : ArrangementFiles(target + "/" + data))
+                build.Relink(data + "/" + name);
+            if (!gone.empty() || width != oldWidth) {
+                const std::set<int> removed(gone.begin(), gone.end());
+                std::string error;
+                if (!UpdateArrangements(
+                        build.Path(data),
+                        [&](int number) -> std::optional<std::string> {
+                            if (removed.count(number)) return std::nullopt;
+                            return PhotoFileName(number, width == 5 ? 10000 : 1);
+                        },
+                        &error))
+                    throw Failure{error};
+            }
+            build.SyncFolder(data);
+            if (options.lastStep) options.lastStep(true);
             Exchange(build.Path(""), target, buildFolder.Path() + "/old");
-            throw Failure{"cannot write the installation record in " + Quote(windows)};
+            if (record && !core::WriteInstallRecord(windows, target + "/")) {
+                Exchange(build.Path(""), target, buildFolder.Path() + "/old");
+                throw Failure{"cannot write the installation record in " + Quote(windows)};
+            }
         }
         if (options.removeInBackground) buildFolder.RemoveInBackground();
     } else {

@@ -4,6 +4,7 @@
 // folders in step with them, and writes the installation record into the
 // Windows folder.
 #include <atomic>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -32,6 +33,10 @@ struct InstallerOptions {
     bool removeInBackground = false;
     // Set (from a signal handler) to stop early; the run then fails cleanly.
     const std::atomic<bool>* cancel = nullptr;
+    // For tests: called in an update's last step, before it takes the lock of
+    // the data folder (locked false) and with the lock held, just before the
+    // new installation takes the old one's place (locked true).
+    std::function<void(bool locked)> lastStep;
 };
 
 // File names of photo and thumbnail `number` in an installation of `count`
