@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The saver on a Wayland desktop (a headless sway with two outputs): a
 # fullscreen window on each output, the photo on the first and black on the
-# second, the pointer hidden, and the exit rule as on X: keys without a
-# character and the first pointer report leave it running; a character key,
-# a one-pixel movement (on either output) and a click end it, cleanly.
+# second, one copy at a time, the pointer hidden, and the exit rule as on X:
+# keys without a character and the first pointer report leave it running; a
+# character key, a one-pixel movement (on either output) and a click end it,
+# cleanly.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 start_sway 1920x1080 1280x800
@@ -39,6 +40,14 @@ fullscreen_on() { has_sway_window "^$1 0 $2 $3 1 "; }
 fullscreen_on 0 1920 1080 || fail "no fullscreen window on the first output: $(sway_windows)"
 fullscreen_on 1920 1280 800 || fail "no fullscreen window on the second output: $(sway_windows)"
 [[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/first.png" "$TESSERA_SCREENSHOTS/wayland-saver.png"
+
+# One copy at a time on a Wayland display too: a second saver ends at once,
+# silently and with status 0, and shows nothing; the first runs on.
+windows_before=$(sway_windows | wc -l)
+run_as_user "$TESSERA_BIN" /s >"$work/second.out" 2>&1 || fail "a second copy ended with status $?"
+[[ ! -s $work/second.out ]] || fail "a second copy said: $(cat "$work/second.out")"
+(($(sway_windows | wc -l) == windows_before)) || fail "a second copy showed a window: $(sway_windows)"
+running "$tessera_pid" || fail "a second copy ended the first"
 
 # The pointer stays hidden over the saver: the screen with the pointer drawn
 # in is the screen without it. The pointer exists only while its client runs.

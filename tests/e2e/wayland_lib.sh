@@ -21,6 +21,11 @@ start_sway() {
     layout_height=0
     use_unprivileged_user tessera-e2e-user
     open_to_user
+    # The user has no home: fontconfig keeps its cache here, instead of
+    # saying on every start that it cannot.
+    export XDG_CACHE_HOME=$work/cache-user
+    mkdir -p "$XDG_CACHE_HOME"
+    give_to_user "$XDG_CACHE_HOME"
     {
         echo "xwayland disable"
         echo "default_border none"
