@@ -22,7 +22,12 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Arial and Times New Roman of the design are served by Liberation Sans and Serif.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, qt6-image-formats-plugins")
+# The Wayland canvas uses Qt's private platform interface, which holds only for
+# the very Qt version built against.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-liberation, qt6-image-formats-plugins, qt6-base-abi (= ${Qt6_VERSION})")
+# Qt's Wayland platform, for the saver and the windows on Wayland desktops.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS xscreensaver)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 
