@@ -1,13 +1,15 @@
 // tessera-install: what one photo costs, the first import of demo photos with
 // every copy the installation keeps, and updates of an installation made from
-// a folder of pictures (nothing changed; some new among many). The threads are
-// those of the processors this process may use: run it under `taskset -c 0,1`
-// for two.
+// a folder of pictures (nothing changed; some new among many; some removed),
+// with how long each holds the data folder's lock. The threads are those of
+// the processors this process may use: run it under `taskset -c 0,1` for two.
 //   build/bench/installer [photos]      (default 10000)
 #include "DemoPhotos.h"
 #include "Import.h"
 #include "Installer.h"
 #include "Pictures.h"
+
+#include "core/Arrangement.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -150,20 +152,57 @@ int main(int argc, char** argv) {
     const Run unchangedByUpdate = Install(update);
     std::printf("  --update, nothing changed           %7.2f s\n", unchangedByUpdate.wall);
 
+    // How long an update's last step holds the data folder's lock before the
+    // swap: what a save by the editor meanwhile may wait.
+    double locked = 0;
+    Clock::time_point lockedFrom;
+    update.lastStep = [&](bool held) {
+        if (held)
+            locked = Seconds(lockedFrom);
+        else
+            lockedFrom = Clock::now();
+    };
+
     const std::string extra = (root / "extra").string();
     MakePictures(extra, count + 1, count + 100);
     const Run alone = Install(FromFolder(extra, (root / "alone").string()));
-    for (const auto& entry : fs::directory_iterator(extra))
-        fs::rename(entry.path(), folder + "/" + entry.path().filename().string());
+    std::vector<std::string> moved;
+    for (const auto& entry : fs::directory_iterator(extra)) {
+        moved.push_back(folder + "/" + entry.path().filename().string());
+        fs::rename(entry.path(), moved.back());
+    }
     const Run added = Install(update);
     std::printf("  100 new pictures alone              %7.2f s\n", alone.wall);
     std::printf("  update, 100 new among %d         %7.2f s (%+.2f s)\n", count, added.wall,
                 added.wall - alone.wall);
+    std::printf("    data folder locked for            %7.2f ms\n", locked * 1000);
+    // A saver arrangement of every photo, whose entries of the removed ones leave.
+    core::SaverArrangement every;
+    for (int n = 1; n <= count + 100; ++n) {
+        const std::string name = install::PhotoFileName(n, count + 100);
+        every.push_back({target + "/PHOTOS\\" + name, target + "/TNS\\t" + name.substr(1),
+                         std::int16_t(n)});
+    }
+    core::WriteSaver(core::SaverFilePath(target + "/"), every);
+    for (const std::string& path : moved) fs::remove(path);
+    // The removal of what the last update replaced keeps others away until it is done.
+    const auto removing = [&] {
+        for (const auto& entry : fs::directory_iterator(root))
+            if (entry.path().filename().string().starts_with(".inst.tessera-")) return true;
+        return false;
+    };
+    for (int attempt = 0; attempt < 600 && removing(); ++attempt)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Run removed = Install(update);
+    std::printf("  update, 100 removed                 %7.2f s (SAV.DAT of %d entries)\n",
+                removed.wall, count + 100);
+    std::printf("    data folder locked for            %7.2f ms\n", locked * 1000);
     // What the updates replaced is removed by processes of their own meanwhile.
     std::error_code ec;
     for (int attempt = 0; attempt < 100 && fs::exists(root); ++attempt) {
         fs::remove_all(root, ec);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return first.status || fromFolder.status || unchanged.status || added.status || alone.status;
+    return first.status || fromFolder.status || unchanged.status || added.status || alone.status ||
+           removed.status;
 }
