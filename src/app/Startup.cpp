@@ -20,6 +20,8 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QSettings>
 #include <cstdio>
 #include <cstring>
@@ -83,7 +85,15 @@ QIcon ProgramIcon() {
     QIcon icon;
     QDirIterator pictures(QStringLiteral(":/icons"), {QStringLiteral("tessera.png")}, QDir::Files,
                           QDirIterator::Subdirectories);
-    while (pictures.hasNext()) icon.addFile(pictures.next());
+    while (pictures.hasNext()) {
+        // Read as PNG by name: a reader left to recognise the file loads every
+        // image plugin of the system first, which slows the start and holds
+        // their libraries in memory.
+        QImageReader reader(pictures.next(), "png");
+        reader.setAutoDetectImageFormat(false);
+        const QImage picture = reader.read();
+        if (!picture.isNull()) icon.addPixmap(QPixmap::fromImage(picture));
+    }
     return icon;
 }
 

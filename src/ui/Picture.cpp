@@ -45,6 +45,17 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
 
 namespace {
 
+// The format of the installation's own kinds of picture (BMP, JPEG), known by
+// their first bytes; empty for any other, which the reader then recognises
+// itself. A named format is read by its one handler: the reader then does not
+// load every image plugin of the system to ask each whether it knows the file.
+QByteArray KnownFormat(QIODevice& file) {
+    const QByteArray start = file.peek(3);
+    if (start.startsWith("BM")) return "bmp";
+    if (start == QByteArray("\xFF\xD8\xFF", 3)) return "jpeg";
+    return {};
+}
+
 // A picture file open for decoding, its header read: the reader decodes from
 // the open file as it goes.
 struct PictureFile {
@@ -68,6 +79,10 @@ bool Open(std::string_view storedPath, PictureFile& picture) {
     }
     QImageReader& reader = picture.reader;
     reader.setDevice(&picture.file);
+    if (const QByteArray format = KnownFormat(picture.file); !format.isEmpty()) {
+        reader.setFormat(format);
+        reader.setAutoDetectImageFormat(false);
+    }
     reader.setAutoTransform(true);
     picture.size =
         DecodeSize(reader.size(), std::int64_t(std::min<std::uint64_t>(fileBytes, INT64_MAX)),
