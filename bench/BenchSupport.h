@@ -18,8 +18,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <grp.h>
+#include <iostream>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -152,9 +152,10 @@ inline QString StartHeadlessSway(QProcess& sway, const QString& folder, const ch
         for (const QString& path : {run, config.fileName()})
             if (::chown(path.toLocal8Bit().constData(), nobody->pw_uid, nobody->pw_gid) != 0)
                 return {};
-        command = QStringList{"setpriv", "--reuid=" + QString::number(nobody->pw_uid),
-                              "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "--"} +
-                  command;
+        command =
+            QStringList{"setpriv", "--reuid=" + QString::number(nobody->pw_uid),
+                        "--regid=" + QString::number(nobody->pw_gid), "--clear-groups", "--"} +
+            command;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_RUNTIME_DIR", run);

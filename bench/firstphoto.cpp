@@ -7,10 +7,10 @@
 // Each program is timed the same way: from just before it is started to the
 // moment the pixel in the middle of the screen has the photo's colour, read
 // from the X server every 0.2 ms (to within a few steps of each channel: the
-// saver draws the photo from its large JPEG copy, fitted to the screen). Rounds run the programs in turn, after one
-// round that warms the caches; the figures are medians with their ranges.
-// With -w, tessera is timed on a private headless sway of that size too, the
-// pixel read by grim (a few milliseconds a read), against its time on Xvfb.
+// saver draws the photo from its large JPEG copy, fitted to the screen). Rounds run the programs in
+// turn, after one round that warms the caches; the figures are medians with their ranges. With -w,
+// tessera is timed on a private headless sway of that size too, the pixel read by grim (a few
+// milliseconds a read), against its time on Xvfb.
 //   build/bench/firstphoto [-w] [rounds, default 11] [another tessera, to time beside]
 #include "BenchSupport.h"
 #include "core/Settings.h"
@@ -19,10 +19,10 @@
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -117,8 +117,7 @@ double TimeToPhoto(const Program& p, const std::function<std::uint32_t()>& pixel
         if (Clock::now() - asked > std::chrono::seconds(2)) ::kill(pid, SIGKILL);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    while (NearPhotoColour(pixel()))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (NearPhotoColour(pixel())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return ms;
 }
 
@@ -221,8 +220,8 @@ int main(int argc, char** argv) {
 
     if (wayland) {
         QProcess sway;
-        const QString socket = bench::StartHeadlessSway(sway, QString::fromStdString(pattern),
-                                                        "firstphoto");
+        const QString socket =
+            bench::StartHeadlessSway(sway, QString::fromStdString(pattern), "firstphoto");
         if (socket.isEmpty()) return 1;
         ::unsetenv("DISPLAY");
         ::setenv("WAYLAND_DISPLAY", socket.toUtf8().constData(), 1);

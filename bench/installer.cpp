@@ -4,9 +4,9 @@
 // with how long each holds the data folder's lock. The threads are those of
 // the processors this process may use: run it under `taskset -c 0,1` for two.
 //   build/bench/installer [photos]      (default 10000)
+#include "Installer.h"
 #include "DemoPhotos.h"
 #include "Import.h"
-#include "Installer.h"
 #include "Pictures.h"
 
 #include "core/Arrangement.h"
@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     install::EnsureGuiApplication();
-    const fs::path root = fs::temp_directory_path() / ("tessera-bench-install-" + std::to_string(::getpid()));
+    const fs::path root =
+        fs::temp_directory_path() / ("tessera-bench-install-" + std::to_string(::getpid()));
     fs::create_directories(root);
     setenv("TESSERA_WINDIR", (root / "windows").c_str(), 1);
     cpu_set_t set;
@@ -114,14 +115,16 @@ int main(int argc, char** argv) {
 
     std::printf("one demo photo, on one thread (ms, middle of 15):\n");
     QImage photo, large;
-    std::printf("  draw 282 x 422          %7.2f\n", PerCall([&](int n) { photo = install::DemoPhoto(n); }));
+    std::printf("  draw 282 x 422          %7.2f\n",
+                PerCall([&](int n) { photo = install::DemoPhoto(n); }));
     std::printf("  draw 1128 x 1688        %7.2f\n",
                 PerCall([&](int n) { large = install::DemoPhoto(n, install::kLargeFactor); }));
     std::printf("  photo and thumb .bmp    %7.2f\n", PerCall([&](int) {
                     install::EncodeBmp24(photo);
                     install::EncodeBmp24(install::FitToBox(photo, install::kThumbSize));
                 }));
-    std::printf("  large photo .jpg        %7.2f\n", PerCall([&](int) { install::EncodeJpeg(large); }));
+    std::printf("  large photo .jpg        %7.2f\n",
+                PerCall([&](int) { install::EncodeJpeg(large); }));
     std::printf("  large thumb .jpg        %7.2f\n", PerCall([&](int) {
                     install::EncodeJpeg(install::FitToBox(photo, install::kLargeThumbSize));
                 }));
@@ -132,14 +135,16 @@ int main(int argc, char** argv) {
     demo.demoCount = count;
     demo.target = (root / "demo").string();
     const Run first = Install(demo);
-    std::printf("first import of %d demo photos with their copies: %.1f s (%.0f s of processor time)\n",
-                count, first.wall, first.cpu);
+    std::printf(
+        "first import of %d demo photos with their copies: %.1f s (%.0f s of processor time)\n",
+        count, first.wall, first.cpu);
     fs::remove_all(root / "demo");
 
     const std::string folder = (root / "pictures").string();
     const auto made = Clock::now();
     MakePictures(folder, 1, count);
-    std::printf("\na folder of %d JPEG pictures, 800 x 600 (made in %.1f s)\n", count, Seconds(made));
+    std::printf("\na folder of %d JPEG pictures, 800 x 600 (made in %.1f s)\n", count,
+                Seconds(made));
     const std::string target = (root / "inst").string();
     const Run fromFolder = Install(FromFolder(folder, target));
     std::printf("  first import                        %7.2f s\n", fromFolder.wall);
@@ -180,8 +185,8 @@ int main(int argc, char** argv) {
     core::SaverArrangement every;
     for (int n = 1; n <= count + 100; ++n) {
         const std::string name = install::PhotoFileName(n, count + 100);
-        every.push_back({target + "/PHOTOS\\" + name, target + "/TNS\\t" + name.substr(1),
-                         std::int16_t(n)});
+        every.push_back(
+            {target + "/PHOTOS\\" + name, target + "/TNS\\t" + name.substr(1), std::int16_t(n)});
     }
     core::WriteSaver(core::SaverFilePath(target + "/"), every);
     for (const std::string& path : moved) fs::remove(path);

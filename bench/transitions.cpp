@@ -167,10 +167,13 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         QSize box;
-    } larger[] = {{"635 x 950 (1920 x 1080)", {635, 950}}, {"1269 x 1899 (3840 x 2160)", {1269, 1899}}};
+    } larger[] = {{"635 x 950 (1920 x 1080)", {635, 950}},
+                  {"1269 x 1899 (3840 x 2160)", {1269, 1899}}};
     for (const auto& l : larger) {
-        const QImage a = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, l.box);
-        const QImage b = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, l.box);
+        const QImage a =
+            Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, l.box);
+        const QImage b =
+            Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, l.box);
         summary(l.name, measure(a, b, false));
     }
 

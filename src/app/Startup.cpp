@@ -57,9 +57,8 @@ ScaleSetting ReadScaleSetting(const std::string& programDir) {
     const QVariant value = file.value("saver/scale");
     if (!value.isValid()) return {};
     // A value with a comma reads as a list.
-    const QString text = value.typeId() == QMetaType::QStringList
-                             ? value.toStringList().join(", ")
-                             : value.toString();
+    const QString text = value.typeId() == QMetaType::QStringList ? value.toStringList().join(", ")
+                                                                  : value.toString();
     const QString word = text.trimmed().toLower();
     if (word == "fit") return {};
     if (word == "classic") return {core::SaverScale::Classic, {}};
@@ -138,7 +137,8 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // to a saver that moves a photo at every displayed frame.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     std::unique_ptr<QApplication> application = platform::OpenDisplay(
-        argc, argv, mode == Mode::Saver ? platform::WindowFrames::None : platform::WindowFrames::Some);
+        argc, argv,
+        mode == Mode::Saver ? platform::WindowFrames::None : platform::WindowFrames::Some);
     if (!application) {
         std::fprintf(stderr, "tessera: %s\n", platform::kNoDisplayMessage);
         return 1;

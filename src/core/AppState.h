@@ -41,7 +41,7 @@ struct AppState {
     SetList sets;
     CentredPositions positions{};
     std::int16_t ConfigMode = 0;
-    std::string programDir; // where MODEN1.DAT lives
+    std::string programDir;                  // where MODEN1.DAT lives
     SaverScale saverScale = SaverScale::Fit; // from tessera.ini
     ExitRule exitRule;
     PointerState pointer;

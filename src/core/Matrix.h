@@ -125,7 +125,8 @@ public:
                          const std::function<void(std::string_view)>& fail);
     // The list in memory changes only when CSEL.DAT was written; otherwise
     // fail is given the text of the failure, and false returned.
-    bool DeleteSet(std::string_view selectedText, const std::function<void(std::string_view)>& fail);
+    bool DeleteSet(std::string_view selectedText,
+                   const std::function<void(std::string_view)>& fail);
     AddSetStep AddSet();
 
     EditorMode Mode() const { return mode_; }

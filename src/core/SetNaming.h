@@ -19,8 +19,8 @@ enum class NameVerdict {
     Empty,       // nothing to do
     NotStorable, // a character that the set list's code page (Windows-1252) cannot hold
     TooLong,     // more than kMaxSetName characters
-    Known,   // a listed set has the name, letter case aside
-    Full,    // a new name, but the list holds kMaxSets sets already
+    Known,       // a listed set has the name, letter case aside
+    Full,        // a new name, but the list holds kMaxSets sets already
     New,
 };
 struct NameCheck {

@@ -15,8 +15,7 @@ ConfirmWindow::ConfirmWindow(core::PointerState& pointer, std::function<void()> 
                              std::function<void()> onCancel, QWidget* parent)
     : FixedDialog(core::DesignedSize(core::WindowId::ConfirmWindow), ui::WindowFrame::Titled,
                   parent),
-      pointer_(pointer), playClick_(std::move(playClick)),
-      onCancel_(std::move(onCancel)) {
+      pointer_(pointer), playClick_(std::move(playClick)), onCancel_(std::move(onCancel)) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5415, 1275));
     frameMsg->setFont(ui::DesignFont("Arial", 12, true));

@@ -11,7 +11,8 @@ namespace dialogs {
 using ui::PixelRect;
 
 MessageWindow::MessageWindow(core::PointerState& pointer, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::MessageWindow), ui::WindowFrame::Titled, parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::MessageWindow), ui::WindowFrame::Titled,
+                  parent),
       pointer_(pointer) {
     frameMsg = new ui::Panel3D(this);
     frameMsg->setGeometry(PixelRect(0, 0, 5355, 1335));

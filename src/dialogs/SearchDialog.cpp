@@ -27,14 +27,21 @@ struct LabelPlace {
     double points;
     ui::Place place;
 };
+using D = SearchDialog;
 constexpr LabelPlace kLabels[] = {
-    {&SearchDialog::frameSearchCal, &SearchDialog::fldTitle,
-     "Enter The Date To Find Below:", kTitlePoints, {540, 180, 3135, 315}},
-    {&SearchDialog::frameSearchCal, &SearchDialog::fldMonth, "", kValuePoints, {780, 600, 1635, 495}},
-    {&SearchDialog::frameSearchCal, &SearchDialog::fldYear, "", kValuePoints, {3120, 600, 975, 495}},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavTitle,
-     "Enter The Photo To Find Below:", kTitlePoints, {540, 180, 3135, 315}},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::fldSavNum, "", kValuePoints, {2040, 600, 915, 495}},
+    {&D::frameSearchCal,
+     &D::fldTitle,
+     "Enter The Date To Find Below:",
+     kTitlePoints,
+     {540, 180, 3135, 315}},
+    {&D::frameSearchCal, &D::fldMonth, "", kValuePoints, {780, 600, 1635, 495}},
+    {&D::frameSearchCal, &D::fldYear, "", kValuePoints, {3120, 600, 975, 495}},
+    {&D::frameSearchSaver,
+     &D::fldSavTitle,
+     "Enter The Photo To Find Below:",
+     kTitlePoints,
+     {540, 180, 3135, 315}},
+    {&D::frameSearchSaver, &D::fldSavNum, "", kValuePoints, {2040, 600, 915, 495}},
 };
 
 struct SpinPlace {
@@ -55,16 +62,17 @@ struct ButtonPlace {
     ui::Place place;
 };
 constexpr ButtonPlace kButtons[] = {
-    {&SearchDialog::frameSearchCal, &SearchDialog::btnXCancel, "Cancel", {180, 1200, 1035, 495}},
-    {&SearchDialog::frameSearchCal, &SearchDialog::btnDoSearch, "OK", {3060, 1200, 1035, 495}},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavCancel, "Cancel", {180, 1200, 1035, 495}},
-    {&SearchDialog::frameSearchSaver, &SearchDialog::btnSavOK, "OK", {3060, 1200, 1035, 495}},
+    {&D::frameSearchCal, &D::btnXCancel, "Cancel", {180, 1200, 1035, 495}},
+    {&D::frameSearchCal, &D::btnDoSearch, "OK", {3060, 1200, 1035, 495}},
+    {&D::frameSearchSaver, &D::btnSavCancel, "Cancel", {180, 1200, 1035, 495}},
+    {&D::frameSearchSaver, &D::btnSavOK, "OK", {3060, 1200, 1035, 495}},
 };
 
 } // namespace
 
 SearchDialog::SearchDialog(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::SearchDialog), ui::WindowFrame::Titled, parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::SearchDialog), ui::WindowFrame::Titled,
+                  parent),
       session_(session) {
     for (ui::Panel3D* SearchDialog::*panel :
          {&SearchDialog::frameSearchCal, &SearchDialog::frameSearchSaver}) {

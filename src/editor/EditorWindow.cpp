@@ -74,7 +74,8 @@ void RealDrag(ui::ImageBox& box) {
 } // namespace
 
 EditorWindow::EditorWindow(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::EditorWindow), ui::WindowFrame::Titled, parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::EditorWindow), ui::WindowFrame::Titled,
+                  parent),
       startDrag(RealDrag), mciDrop(session.cues.mciDrop), session_(session),
       matrix_(session, session.clock, session.random),
       pictures_(QSize(ui::Px(kImage.width), ui::Px(kImage.height))) {
@@ -216,9 +217,9 @@ void EditorWindow::BuildCells() {
     // commands, the mode and command row, the matrix and its spin button, the
     // bottom row.
     std::vector<QWidget*> order(btnMList.begin(), btnMList.end());
-    order.insert(order.end(), {spinCal, btnAddPS, btnDelPS, listCalPS,
-                               btnCalMode[int(EditorMode::Calendar)],
-                               btnCalMode[int(EditorMode::Saver)], btnItemRem, btnSearch, btnRandCal});
+    order.insert(order.end(),
+                 {spinCal, btnAddPS, btnDelPS, listCalPS, btnCalMode[int(EditorMode::Calendar)],
+                  btnCalMode[int(EditorMode::Saver)], btnItemRem, btnSearch, btnRandCal});
     order.insert(order.end(), btnCal.begin(), btnCal.end());
     order.insert(order.end(), {spinMonths, btnClearCal, btnSaveCal, btnCalDone});
     for (std::size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
@@ -270,8 +271,9 @@ void EditorWindow::Connect() {
     });
 
     connect(btnAddPS, &ui::LabelButton::clicked, this, &EditorWindow::AddSet);
-    connect(btnDelPS, &ui::LabelButton::clicked, this,
-            [this] { Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText(), ShowFailure()); }); });
+    connect(btnDelPS, &ui::LabelButton::clicked, this, [this] {
+        Click(*btnDelPS, [this] { matrix_.DeleteSet(SelectedSetText(), ShowFailure()); });
+    });
     for (EditorMode mode : {EditorMode::Calendar, EditorMode::Saver})
         connect(btnCalMode[int(mode)], &ui::LabelButton::clicked, this,
                 [this, mode] { SwitchMode(mode); });
@@ -359,9 +361,8 @@ void EditorWindow::Sync() {
         btnMList[i]->SetTag(QString::number(image.photoNumber));
         btnMList[i]->setVisible(image.photoNumber > 0);
         // A photo picked up by the keyboard shows a red frame.
-        btnMList[i]->SetBorderColour(heldStrip_ == i ? std::optional<QColor>(kHeldColour)
-                                                     : std::nullopt,
-                                     kHeldWidth);
+        btnMList[i]->SetBorderColour(
+            heldStrip_ == i ? std::optional<QColor>(kHeldColour) : std::nullopt, kHeldWidth);
     }
     {
         const QSignalBlocker quiet(spinCal);
@@ -410,7 +411,8 @@ std::string EditorWindow::SelectedSetText() const {
 bool EditorWindow::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<ui::ImageBox*>(watched);
     if (!box || !SourceOf(box)) return false;
-    if (event->type() == QEvent::KeyPress) return BoxKey(*SourceOf(box), *static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::KeyPress)
+        return BoxKey(*SourceOf(box), *static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonPress) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton) return false;

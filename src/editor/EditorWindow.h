@@ -20,15 +20,15 @@
 #include "core/SoundPlayer.h"
 #include "dialogs/SearchTarget.h"
 #include "editor/SetNameDialog.h"
-#include "ui/ThumbnailCache.h"
 #include "ui/Dialog.h"
 #include "ui/HoverHints.h"
 #include "ui/ImageBox.h"
 #include "ui/LabelButton.h"
 #include "ui/Panel3D.h"
-#include "ui/StockControls.h"
 #include "ui/SpinButton.h"
+#include "ui/StockControls.h"
 #include "ui/TextLabel.h"
+#include "ui/ThumbnailCache.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -34,19 +34,21 @@ struct ButtonPlace {
     bool shown;
     ui::Place place;
 };
+using D = SetNameDialog;
 constexpr ButtonPlace kButtons[] = {
-    {&SetNameDialog::frameAsk, &SetNameDialog::btnCancel, "Cancel", "Arial", true, {1560, 1020, 795, 375}},
-    {&SetNameDialog::frameAsk, &SetNameDialog::btnOK, "OK", "Arial", true, {2460, 1020, 735, 375}},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnAlertOK, "OK", "Times New Roman", true, {2700, 960, 420, 330}},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnPresetMaxOK, "OK", "Arial", false, {2700, 960, 420, 345}},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnRep, "Replace", "Arial", false, {2220, 960, 900, 345}},
-    {&SetNameDialog::frameAlert, &SetNameDialog::btnRepCancel, "Cancel", "Arial", false, {210, 960, 780, 345}},
+    {&D::frameAsk, &D::btnCancel, "Cancel", "Arial", true, {1560, 1020, 795, 375}},
+    {&D::frameAsk, &D::btnOK, "OK", "Arial", true, {2460, 1020, 735, 375}},
+    {&D::frameAlert, &D::btnAlertOK, "OK", "Times New Roman", true, {2700, 960, 420, 330}},
+    {&D::frameAlert, &D::btnPresetMaxOK, "OK", "Arial", false, {2700, 960, 420, 345}},
+    {&D::frameAlert, &D::btnRep, "Replace", "Arial", false, {2220, 960, 900, 345}},
+    {&D::frameAlert, &D::btnRepCancel, "Cancel", "Arial", false, {210, 960, 780, 345}},
 };
 
 } // namespace
 
 SetNameDialog::SetNameDialog(core::Session& session, SetListView& setList, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::SetNameDialog), ui::WindowFrame::Titled, parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::SetNameDialog), ui::WindowFrame::Titled,
+                  parent),
       session_(session), setList_(setList) {
     BuildControls();
     connect(btnOK, &ui::LabelButton::clicked, this, &SetNameDialog::Ok);

@@ -10,7 +10,8 @@
 namespace editor {
 
 SinglePhotoView::SinglePhotoView(core::Session& session, QWidget* parent)
-    : FixedDialog(core::DesignedSize(core::WindowId::SinglePhotoView), ui::WindowFrame::Titled, parent),
+    : FixedDialog(core::DesignedSize(core::WindowId::SinglePhotoView), ui::WindowFrame::Titled,
+                  parent),
       session_(session) {
     setWindowTitle("      ");
     setAutoFillBackground(true);

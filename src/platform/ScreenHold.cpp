@@ -41,8 +41,8 @@ constexpr ChildNoticeKind kChildNotices[] = {
     {XCB_UNMAP_NOTIFY, false},   {XCB_DESTROY_NOTIFY, false},  {XCB_REPARENT_NOTIFY, false},
     {XCB_GRAVITY_NOTIFY, false}, {XCB_CREATE_NOTIFY, false},
 };
-#define SAME_PLACES(notice, parent)                                                              \
-    static_assert(offsetof(notice, parent) == offsetof(xcb_map_notify_event_t, event) &&         \
+#define SAME_PLACES(notice, parent)                                                                \
+    static_assert(offsetof(notice, parent) == offsetof(xcb_map_notify_event_t, event) &&           \
                   offsetof(notice, window) == offsetof(xcb_map_notify_event_t, window))
 SAME_PLACES(xcb_configure_notify_event_t, event);
 SAME_PLACES(xcb_circulate_notify_event_t, event);
@@ -90,8 +90,7 @@ ScreenHold::ScreenHold(QWindow& base, HoldPointer pointer)
             &std::free);
         if (!attributes || (attributes->your_event_mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY))
             continue;
-        const std::uint32_t mask =
-            attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        const std::uint32_t mask = attributes->your_event_mask | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
         xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
         watchedRoots_.push_back(root);
     }
@@ -140,8 +139,7 @@ void ScreenHold::Refresh() {
     for (QWindow* window : stack) window->raise();
     FindOwnRootChildren(stack);
     QWindow* modal = QGuiApplication::modalWindow();
-    const bool modalOpen =
-        modal && std::find(stack.begin(), stack.end(), modal) != stack.end();
+    const bool modalOpen = modal && std::find(stack.begin(), stack.end(), modal) != stack.end();
     Grab(modalOpen ? *modal : *base_);
     if (!Holding()) refresh_.start(kRetryMs);
 }
@@ -154,15 +152,15 @@ void ScreenHold::Grab(QWindow& front) {
     // takes it. The keys go to the grab window whatever has the focus; the
     // pointer's reports over the program's own windows go to them as usual,
     // and only those over other windows to the grab window.
-    const auto keyboard = xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC,
-                                            XCB_GRAB_MODE_ASYNC);
+    const auto keyboard =
+        xcb_grab_keyboard(c, 0, window, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     xcb_grab_pointer_cookie_t pointer{};
     if (grabPointer_) {
-        pointer = xcb_grab_pointer(
-            c, 1, window,
-            XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                XCB_EVENT_MASK_POINTER_MOTION,
-            XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME);
+        pointer = xcb_grab_pointer(c, 1, window,
+                                   XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                       XCB_EVENT_MASK_POINTER_MOTION,
+                                   XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE,
+                                   XCB_CURRENT_TIME);
     }
     Owned<xcb_grab_keyboard_reply_t> keys(xcb_grab_keyboard_reply(c, keyboard, nullptr),
                                           &std::free);
@@ -217,8 +215,7 @@ bool ScreenHold::nativeEventFilter(const QByteArray& eventType, void* message, q
 bool ScreenHold::eventFilter(QObject* watched, QEvent* event) {
     // A window of the program shown or hidden (the calendar's search dialog):
     // the stack and the grabs follow at once.
-    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) &&
-        watched->isWindowType())
+    if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWindowType())
         refresh_.start(0);
     return false;
 }

@@ -64,8 +64,8 @@ bool MarkWithSocket(const std::string& name) {
     if (inUse && ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         ucred peer{};
         socklen_t size = sizeof peer;
-        ours = ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 &&
-               peer.uid == ::getuid();
+        ours =
+            ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == ::getuid();
     }
     ::close(fd);
     return !ours;

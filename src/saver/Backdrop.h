@@ -19,8 +19,7 @@ public:
     // without waiting; over the screens it holds them, and the pointer when
     // asked (ShowSaverWindow).
     // Returns the covers of the other screens, which the backdrop owns.
-    std::vector<QWidget*> ShowBackdrop(const core::AppState& state,
-                                       platform::HoldPointer pointer);
+    std::vector<QWidget*> ShowBackdrop(const core::AppState& state, platform::HoldPointer pointer);
 };
 
 } // namespace saver

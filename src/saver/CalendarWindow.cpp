@@ -54,8 +54,8 @@ void SetTextColour(QLabel& label, const QColor& colour) {
 }
 
 // A label of the window: black background, blue Arial bold, centred.
-QLabel* MakeLabel(QWidget* parent, ui::ScaledLayout& layout, ui::Place place,
-                  const QString& text, double points) {
+QLabel* MakeLabel(QWidget* parent, ui::ScaledLayout& layout, ui::Place place, const QString& text,
+                  double points) {
     auto* label = new QLabel(text, parent);
     label->setFont(ui::DesignFont("Arial", points, true));
     layout.Add(*label, place, points);

@@ -15,11 +15,11 @@
 #include "core/Calendar.h"
 #include "core/Session.h"
 #include "dialogs/SearchTarget.h"
+#include "saver/SaverArea.h"
 #include "ui/Dialog.h"
 #include "ui/ImageBox.h"
 #include "ui/LabelButton.h"
 #include "ui/ScaledLayout.h"
-#include "saver/SaverArea.h"
 
 #include <QColor>
 #include <QLabel>
@@ -30,9 +30,7 @@
 
 namespace saver {
 
-class CalendarWindow : public ui::FixedDialog,
-                       public dialogs::SearchTarget,
-                       public FitsSaverArea {
+class CalendarWindow : public ui::FixedDialog, public dialogs::SearchTarget, public FitsSaverArea {
     Q_OBJECT
 public:
     explicit CalendarWindow(core::Session& session, QWidget* parent = nullptr);

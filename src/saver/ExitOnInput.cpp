@@ -46,7 +46,8 @@ bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
         const QWidget* window = WatchedWindowOf(widget);
         if (!window) return false;
         const QPointF at = widget->mapTo(window, static_cast<QMouseEvent*>(event)->position());
-        if (state_.exitRule.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel)) EndSaver();
+        if (state_.exitRule.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel))
+            EndSaver();
         return true;
     }
     default:

@@ -18,7 +18,8 @@ class ExitOnInput : public QObject {
 public:
     // state: the run's, for its mouse record and its pointer. photo: the
     // photo box that EndSaver hides first (none for the thumbnail window).
-    explicit ExitOnInput(core::AppState& state, QWidget* photo = nullptr, QObject* parent = nullptr);
+    explicit ExitOnInput(core::AppState& state, QWidget* photo = nullptr,
+                         QObject* parent = nullptr);
 
     void SetPhoto(QWidget* photo) { photo_ = photo; }
     // Applies the rule to window and to every child it holds now. Movement

@@ -2,9 +2,9 @@
 
 #include "core/HostPath.h"
 #include "core/Installation.h"
+#include "saver/Backdrop.h"
 #include "saver/BackgroundColour.h"
 #include "saver/ShowSaver.h"
-#include "saver/Backdrop.h"
 #include "ui/Picture.h"
 
 #include <QEventLoop>

@@ -8,12 +8,12 @@
 #include "core/Life.h"
 #include "core/Session.h"
 #include "saver/ExitOnInput.h"
-#include "ui/ThumbnailCache.h"
+#include "saver/SaverArea.h"
 #include "saver/TileLayer.h"
 #include "ui/Dialog.h"
 #include "ui/ImageBox.h"
 #include "ui/ScaledLayout.h"
-#include "saver/SaverArea.h"
+#include "ui/ThumbnailCache.h"
 
 #include <QColor>
 #include <QImage>

@@ -92,8 +92,7 @@ void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(session_, *this, platform::HoldPointer::Yes))
         exit_.Watch(cover);
-    if (!floatingMode || !(canvas || DrawOnServer()))
-        GiveWindowOfItsOwn(*IMGPhoto);
+    if (!floatingMode || !(canvas || DrawOnServer())) GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
 }
 

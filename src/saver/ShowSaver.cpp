@@ -71,8 +71,7 @@ void ShowFullScreenOn(QWidget& window, QScreen* screen) {
 } // namespace
 
 void ResizeHostWindow(core::AppState& state, QSize devicePixels) {
-    if (!InsideHostWindow(state) ||
-        devicePixels == QSize(state.host.width, state.host.height))
+    if (!InsideHostWindow(state) || devicePixels == QSize(state.host.width, state.host.height))
         return;
     state.host.width = devicePixels.width();
     state.host.height = devicePixels.height();

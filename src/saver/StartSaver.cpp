@@ -5,13 +5,13 @@
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
 #include "platform/Pointer.h"
-#include "saver/ImageThreads.h"
-#include "saver/SaverArea.h"
-#include "saver/ShowSaver.h"
-#include "saver/MosaicWindow.h"
-#include "saver/CalendarWindow.h"
 #include "saver/Backdrop.h"
+#include "saver/CalendarWindow.h"
+#include "saver/ImageThreads.h"
+#include "saver/MosaicWindow.h"
+#include "saver/SaverArea.h"
 #include "saver/SaverWindow.h"
+#include "saver/ShowSaver.h"
 #include "ui/Twips.h"
 
 #include <QCoreApplication>

@@ -157,8 +157,8 @@ void InfoWindow::ShowImportControls() {
     const bool page = page_ == kImportPage, running = importRun_->Running();
     btnBack->setEnabled(page_ > 0 && !running);
     btnNext->setEnabled(page_ < kPages - 1 && !running);
-    for (QWidget* control : std::initializer_list<QWidget*>{btnChooseFolder, btnUpdatePhotos,
-                                                            fldImportStatus})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{btnChooseFolder, btnUpdatePhotos, fldImportStatus})
         control->setVisible(page);
     btnChooseFolder->setEnabled(!running);
     btnUpdatePhotos->setEnabled(!running &&
@@ -224,8 +224,8 @@ void InfoWindow::Click(ui::LabelButton* button) {
             }
             if (button == btnUpdatePhotos) {
                 const std::string& dir = session_.installation.InstallDir;
-                StartImport({"--update",
-                             QString::fromStdString(dir.substr(0, dir.find_last_not_of("/\\") + 1))});
+                StartImport({"--update", QString::fromStdString(
+                                             dir.substr(0, dir.find_last_not_of("/\\") + 1))});
             }
             // The folder dialog opens once the click has run its course.
             if (button == btnChooseFolder) QTimer::singleShot(0, this, [this] { ChooseFolder(); });

@@ -2,13 +2,13 @@
 
 #include "core/WriteFailure.h"
 #include "dialogs/MessageWindow.h"
-#include "editor/MagnifierCursor.h"
 #include "editor/EditorWindow.h"
+#include "editor/MagnifierCursor.h"
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 #include "setup/Artwork.h"
-#include "setup/PanelRules.h"
 #include "setup/InfoWindow.h"
+#include "setup/PanelRules.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
@@ -233,7 +233,8 @@ void SetupPanel::Connect() {
     const auto playClick = [this] { session_.cues.PlayClick(); };
     const auto playFromHere = [this] { session_.cues.PlayClickFromHere(); };
     connect(btnChooseTile, &ui::LabelButton::clicked, this, [this, playClick] {
-        ui::RunClick(session_.pointer, *btnChooseTile, playClick, [this] { frameTiles->OpenTileChooser(); });
+        ui::RunClick(session_.pointer, *btnChooseTile, playClick,
+                     [this] { frameTiles->OpenTileChooser(); });
     });
     connect(btnEdit, &ui::LabelButton::clicked, this, [this] {
         ui::RunClick(session_.pointer, *btnEdit, nullptr, [this] {
@@ -241,12 +242,14 @@ void SetupPanel::Connect() {
         });
     });
     connect(btnImport, &ui::LabelButton::clicked, this, [this, playFromHere] {
-        ui::RunClick(session_.pointer, *btnImport, playFromHere, [this] { ShowInformation(kImportPage, false); });
+        ui::RunClick(session_.pointer, *btnImport, playFromHere,
+                     [this] { ShowInformation(kImportPage, false); });
     });
     connect(btnInfo, &ui::LabelButton::clicked, this, [this, playFromHere] {
         // This one sounds before it looks pressed.
         playFromHere();
-        ui::RunClick(session_.pointer, *btnInfo, nullptr, [this] { ShowInformation(kFirstPage, true); });
+        ui::RunClick(session_.pointer, *btnInfo, nullptr,
+                     [this] { ShowInformation(kFirstPage, true); });
     });
     connect(btnOK, &ui::LabelButton::clicked, this, &SetupPanel::Ok);
     connect(btnCancel, &ui::LabelButton::clicked, this, &SetupPanel::Cancel);

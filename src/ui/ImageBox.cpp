@@ -133,7 +133,8 @@ QImage ImageBox::Compose() const {
     // itself: a large photo is not held twice.
     const qreal ratio = devicePixelRatioF();
     if (fill_ && !tiled_ && !missing_ && picture_.format() == QImage::Format_RGB32 &&
-        picture_.size() == (QSizeF(size()) * ratio).toSize() && picture_.devicePixelRatio() == ratio)
+        picture_.size() == (QSizeF(size()) * ratio).toSize() &&
+        picture_.devicePixelRatio() == ratio)
         return picture_;
     QImage frame = BlankFrame(*this);
     frame.fill(missing_ ? kMissingFace : palette().color(backgroundRole()));
@@ -217,7 +218,8 @@ void ImageBox::paintEvent(QPaintEvent*) {
     if (border_) {
         painter.setPen(*border_);
         painter.setBrush(Qt::NoBrush);
-        for (int i = 0; i < borderWidth_; ++i) painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
+        for (int i = 0; i < borderWidth_; ++i)
+            painter.drawRect(rect().adjusted(i, i, -1 - i, -1 - i));
     }
     if (hasFocus()) DrawFocusMark(painter, rect().adjusted(4, 4, -4, -4));
 }

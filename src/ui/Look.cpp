@@ -56,11 +56,16 @@ bool IsArrowKey(const QKeyEvent& event) {
 int ArrowStep(const QKeyEvent& event, int index, int rows, int columns) {
     const int row = index / columns, column = index % columns;
     switch (event.key()) {
-    case Qt::Key_Left: return column > 0 ? index - 1 : index;
-    case Qt::Key_Right: return column < columns - 1 ? index + 1 : index;
-    case Qt::Key_Up: return row > 0 ? index - columns : index;
-    case Qt::Key_Down: return row < rows - 1 ? index + columns : index;
-    default: return index;
+    case Qt::Key_Left:
+        return column > 0 ? index - 1 : index;
+    case Qt::Key_Right:
+        return column < columns - 1 ? index + 1 : index;
+    case Qt::Key_Up:
+        return row > 0 ? index - columns : index;
+    case Qt::Key_Down:
+        return row < rows - 1 ? index + columns : index;
+    default:
+        return index;
     }
 }
 

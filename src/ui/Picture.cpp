@@ -40,7 +40,8 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
     if (pixels <= kLargestPicturePixels) return stored;
     if (!scalable) return std::nullopt;
     const double scale = std::sqrt(double(kLargestPicturePixels) / double(pixels));
-    return QSize(std::max(1, int(stored.width() * scale)), std::max(1, int(stored.height() * scale)));
+    return QSize(std::max(1, int(stored.width() * scale)),
+                 std::max(1, int(stored.height() * scale)));
 }
 
 namespace {
@@ -105,8 +106,7 @@ QImage LoadLargeCopy(std::string_view storedPath, QSize stored, QSize wanted) {
     if (!path || !Open(*path, copy) || !copy.size) return {};
     // Enough to cover the wanted pixels, never more than the copy holds.
     QSize size = copy.size->scaled(wanted, Qt::KeepAspectRatioByExpanding);
-    if (size.width() > copy.size->width() || size.height() > copy.size->height())
-        size = *copy.size;
+    if (size.width() > copy.size->width() || size.height() > copy.size->height()) size = *copy.size;
     QImage image = Decode(copy, size);
     if (!image.isNull() && stored.width() > 0)
         image.setDevicePixelRatio(double(image.width()) / stored.width());

@@ -23,8 +23,8 @@ void ThumbnailCache::SetCell(QSize cell) {
     order_.clear();
     index_.clear();
     const std::size_t pixels = std::size_t(std::max(1, cell.width() * cell.height()));
-    capacity_ = std::clamp<std::size_t>(fullCapacity_ * kCapacityCellPixels / pixels, 1,
-                                        fullCapacity_);
+    capacity_ =
+        std::clamp<std::size_t>(fullCapacity_ * kCapacityCellPixels / pixels, 1, fullCapacity_);
 }
 
 void ThumbnailCache::SetLoader(Loader loader) {

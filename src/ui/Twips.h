@@ -58,9 +58,7 @@ public:
         return {x, y, Px(left + width) - x, Px(top + height) - y};
     }
     // The twips that a length of logical pixels covers at this factor.
-    int Twips(double pixels) const {
-        return int(std::lround(pixels * kTwipsPerPixel / factor_));
-    }
+    int Twips(double pixels) const { return int(std::lround(pixels * kTwipsPerPixel / factor_)); }
     core::TwipsSize TwipsOf(QSize pixels) const {
         return {Twips(pixels.width()), Twips(pixels.height())};
     }

@@ -51,12 +51,18 @@ TEST(CentredPositions, EveryWindowCentredWithTheDesignRounding) {
     } cases[] = {
         {9600, 7200, WindowId::MessageWindow, {2130, 2925}},
         {9600, 7200, WindowId::ConfirmWindow, {2108, 2962}}, // 4800-2692.5 → 2107.5 → 2108
-        {9600, 7200, WindowId::EditorWindow, {802, -22}},    // 4800-3997.5 → 802; 3600-3622.5 → -22
-        {9600, 7200, WindowId::CalendarWindow, {8, 8}},    // 4800-4792.5 → 8; 3600-3592.5 → 8
-        {9615, 7215, WindowId::MessageWindow, {2138, 2932}}, // W/2 = 4807.5 → 4808; 3607.5-675 → 2932
-        {9645, 7245, WindowId::MessageWindow, {2152, 2948}},    // 4822.5 → 4822; 3622.5-675 → 2948
+        {9600, 7200, WindowId::EditorWindow, {802, -22}}, // 4800-3997.5 → 802; 3600-3622.5 → -22
+        {9600, 7200, WindowId::CalendarWindow, {8, 8}},   // 4800-4792.5 → 8; 3600-3592.5 → 8
+        {9615,
+         7215,
+         WindowId::MessageWindow,
+         {2138, 2932}}, // W/2 = 4807.5 → 4808; 3607.5-675 → 2932
+        {9645, 7245, WindowId::MessageWindow, {2152, 2948}}, // 4822.5 → 4822; 3622.5-675 → 2948
         {28800, 16200, WindowId::InfoWindow, {9660, 4418}},  // 14400-4740; 8100-3682.5 → 4418
-        {38400, 21600, WindowId::SetupPanel, {16230, 8708}}, // past 16 bits: 19200-2970; 10800-2092.5
+        {38400,
+         21600,
+         WindowId::SetupPanel,
+         {16230, 8708}}, // past 16 bits: 19200-2970; 10800-2092.5
     };
     for (const auto& c : cases) {
         const auto positions = core::ComputeCentredPositions(c.width, c.height);

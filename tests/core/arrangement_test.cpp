@@ -167,11 +167,11 @@ TEST(ArrangementRead, FirstPhotoOfAPathWins) {
 TEST(ArrangementRead, PhotoNumbersStopAtTheLargestSixteenBitNumber) {
     std::vector<std::string> paths;
     for (int i = 1; i <= 32769; ++i) paths.push_back("/i/PHOTOS\\p" + std::to_string(i) + ".bmp");
-    paths.push_back("/i/PHOTOS\\Caf\xC3\xA9.bmp"); // UTF-8 "Café", photo 32770
+    paths.push_back("/i/PHOTOS\\Caf\xC3\xA9.bmp");             // UTF-8 "Café", photo 32770
     paths.insert(paths.begin(), "/i/PHOTOS\\caf\xC3\xA9.bmp"); // photo 1
     const PhotoLookup photos(paths);
     EXPECT_EQ(photos.Exact("/i/PHOTOS\\p32766.bmp"), 32767);
-    EXPECT_EQ(photos.Exact("/i/PHOTOS\\p32767.bmp"), 0); // photo 32768: no number left
+    EXPECT_EQ(photos.Exact("/i/PHOTOS\\p32767.bmp"), 0);       // photo 32768: no number left
     EXPECT_EQ(photos.NoCase("/I/PHOTOS\\CAF\xC3\x89.BMP"), 1); // "CAFÉ" without regard to case
     EXPECT_EQ(photos.Exact("/i/PHOTOS\\Caf\xC3\xA9.bmp"), 0);
 }

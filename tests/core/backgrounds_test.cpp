@@ -4,8 +4,8 @@
 
 namespace {
 
-using core::Rgb;
 using core::ColouredWindow;
+using core::Rgb;
 
 TEST(Backgrounds, ColourOfTheActiveModesWindowOnly) {
     const struct {

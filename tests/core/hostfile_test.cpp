@@ -34,7 +34,7 @@ TEST(WriteFileAtomic, WritesThroughASymbolicLinkAndKeepsTheLink) {
     struct Case {
         const char* name;
         std::vector<std::pair<std::string, std::string>> links; // link, what it names
-        std::string file; // the file that gets the bytes
+        std::string file;                                       // the file that gets the bytes
     } cases[] = {
         {"relative link", {{"MODEN1.DAT", "real/settings.dat"}}, "real/settings.dat"},
         {"absolute link", {{"MODEN1.DAT", "@/real/settings.dat"}}, "real/settings.dat"},
@@ -85,12 +85,12 @@ TEST(WriteFileAtomic, RemovesWhatKilledWritesLeftAndNothingElse) {
                                      ".PSC1.DAT.saving-000000"};
     for (const char* name : leftovers) t.Write(name, "half a file");
     const char* const kept[] = {
-        "MODEN1.DAT.backup",         // the user's own copy
-        "MODEN1.DAT.a1B2c3",         // not hidden
-        ".MODEN1.DAT.saving-a1B2c",  // five letters
+        "MODEN1.DAT.backup",          // the user's own copy
+        "MODEN1.DAT.a1B2c3",          // not hidden
+        ".MODEN1.DAT.saving-a1B2c",   // five letters
         ".MODEN1.DAT.saving-a1B2c34", // seven
-        ".MODEN1.DAT.saving-a1B2c!", // not a letter or digit
-        ".saving-abcdef",            // no name before the mark
+        ".MODEN1.DAT.saving-a1B2c!",  // not a letter or digit
+        ".saving-abcdef",             // no name before the mark
     };
     for (const char* name : kept) t.Write(name, "mine");
     t.MakeFolder(".folder.saving-abcdef/inside");

@@ -8,9 +8,9 @@
 
 namespace {
 
-using core::TwipsSize;
 using core::Diagonal;
 using core::FloatState;
+using core::TwipsSize;
 
 constexpr TwipsSize kBox{4230, 6330};
 

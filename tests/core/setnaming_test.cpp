@@ -29,10 +29,12 @@ TEST(SetNaming, SetNameTrimsSpaces) {
         const char* typed;
         const char* name;
     } kCases[] = {
-        {"  Summer 97  ", "Summer 97"},       {"     ", ""}, {"", ""},
-        {"caf\xC3\xA9", "caf\xC3\xA9"},       // é is Windows-1252
+        {"  Summer 97  ", "Summer 97"},
+        {"     ", ""},
+        {"", ""},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},                            // é is Windows-1252
         {" \xE6\x97\xA5\xE6\x9C\xAC", "\xE6\x97\xA5\xE6\x9C\xAC"}, // kept for the check
-        {" a\xE2\x82\xAC ", "a\xE2\x82\xAC"}, // the euro sign is
+        {" a\xE2\x82\xAC ", "a\xE2\x82\xAC"},                      // the euro sign is
     };
     for (const auto& c : kCases) EXPECT_EQ(SetName(c.typed), c.name) << c.typed;
 }

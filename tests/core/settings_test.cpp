@@ -1,8 +1,8 @@
 #include "TempFolder.h"
 #include "core/Settings.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 

@@ -1,7 +1,7 @@
 #include "TestApp.h"
 #include "common/Modal.h"
-#include "dialogs/MessageWindow.h"
 #include "dialogs/ConfirmWindow.h"
+#include "dialogs/MessageWindow.h"
 #include "platform/Pointer.h"
 #include "ui/Twips.h"
 
@@ -52,8 +52,7 @@ TEST(MessageWindow, ShowsTheTextAtItsCentredPlaceAndClosesOnOk) {
         EXPECT_FALSE(message->close()); // no control box: the window manager cannot close it
         QTest::mouseClick(message->btnOK, Qt::LeftButton);
     });
-    dialogs::ShowMessage("Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.",
-                         state);
+    dialogs::ShowMessage("Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.", state);
     EXPECT_EQ(caption, "Unable To Locate /x/PHOTOS. Install Some Photos And Try Again.");
     EXPECT_EQ(place, QPoint(142, 195)); // 2130, 2925 twips
     platform::SetScreenPointer(state.pointer, platform::PointerShape::Default);
@@ -73,8 +72,8 @@ TEST(ConfirmationWindow, ReturnsTheAnswer) {
     const ConfirmCase cases[] = {
         {"question, Enter", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Return); }, 200,
          false},
-        {"question, Escape", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Escape); }, 100,
-         true},
+        {"question, Escape", true, [](ConfirmWindow* w) { QTest::keyClick(w, Qt::Key_Escape); },
+         100, true},
         {"question, OK clicked", true,
          [](ConfirmWindow* w) { QTest::mouseClick(w->btnOK, Qt::LeftButton); }, 200, false},
         {"question, Cancel clicked", true,
@@ -134,7 +133,8 @@ TEST(ConfirmationWindow, BelongsToTheWindowItOpensOver) {
             place = window->pos();
             QTest::keyClick(window, Qt::Key_Return);
         });
-        dialogs::ShowConfirmation("Save?", true, state, [] {}, [] {});
+        dialogs::ShowConfirmation(
+            "Save?", true, state, [] {}, [] {});
         EXPECT_EQ(parent, over ? opener.windowHandle() : nullptr);
         EXPECT_EQ(place, ui::PixelPoint(state.positions[int(core::WindowId::ConfirmWindow)]));
     }

@@ -58,10 +58,10 @@ protected:
     // the input did not.
     void WhenOpen(std::function<void(SearchDialog&)> input) {
         AnswerModal<SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
-                               [this, input](SearchDialog& open) {
-                                   ++opened;
-                                   input(open);
-                               });
+                                  [this, input](SearchDialog& open) {
+                                      ++opened;
+                                      input(open);
+                                  });
     }
 
     std::unique_ptr<SearchDialog> window;

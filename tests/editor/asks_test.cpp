@@ -374,8 +374,8 @@ TEST_F(AskSetTest, AFailedWriteListsNothingAndSaysSo) {
 // written, and the name stays to be mended.
 TEST_F(AskSetTest, ANameTheListCannotStoreIsRefusedWithAnAlert) {
     SetListOf({{"???", 1}});
-    for (const QString& name : {QString::fromUtf8("日本語"), QString::fromUtf8("한국어"),
-                                QString::fromUtf8("Été ☀")}) {
+    for (const QString& name :
+         {QString::fromUtf8("日本語"), QString::fromUtf8("한국어"), QString::fromUtf8("Été ☀")}) {
         SCOPED_TRACE(name.toStdString());
         SetNameDialog& w = Dialog();
         w.fldAsk->setText(name); // QTest types ASCII only

@@ -3,8 +3,8 @@
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "dialogs/SearchDialog.h"
-#include "editor/MagnifierCursor.h"
 #include "editor/EditorWindow.h"
+#include "editor/MagnifierCursor.h"
 #include "editor/SinglePhotoView.h"
 #include "platform/Pointer.h"
 #include "saver/CalendarWindow.h"
@@ -379,9 +379,13 @@ TEST_F(EditorTest, ReturnAndEnterCloseTheEditorAndReopenTheClickSound) {
     const std::function<void(QWidget*)> ways[] = {
         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); },
         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Enter); },
-        [](QWidget* w) { QTest::mouseClick(static_cast<EditorWindow*>(w)->btnCalDone, Qt::LeftButton); },
+        [](QWidget* w) {
+            QTest::mouseClick(static_cast<EditorWindow*>(w)->btnCalDone, Qt::LeftButton);
+        },
         // Enter while the set list has the focus.
-        [](QWidget* w) { QTest::keyClick(static_cast<EditorWindow*>(w)->listCalPS, Qt::Key_Return); },
+        [](QWidget* w) {
+            QTest::keyClick(static_cast<EditorWindow*>(w)->listCalPS, Qt::Key_Return);
+        },
     };
     for (const auto& way : ways) {
         cues.mciAudio.Close();
@@ -419,8 +423,9 @@ TEST_F(EditorTest, CancelInTheSaveQuestionWritesNothingAndOkSaves) {
               (std::vector<std::string>{"Change the Arrangement of Photos for the Screen Saver?",
                                         "Rearrangement Of The Photos Was Successful."}));
     EXPECT_FALSE(w.btnSaveCal->isEnabled());
-    const auto read = core::ReadSaver(core::SaverFilePath(Install()), core::FileKind::Live, Install(),
-                                      core::PhotoLookup(session.installation.PhotoFiles));
+    const auto read =
+        core::ReadSaver(core::SaverFilePath(Install()), core::FileKind::Live, Install(),
+                        core::PhotoLookup(session.installation.PhotoFiles));
     EXPECT_EQ(read, session.saver);
 }
 
@@ -713,10 +718,10 @@ TEST_F(EditorTest, TheArrowKeysGoFromCellToCell) {
         Qt::Key key;
         ui::ImageBox* to;
     } cases[] = {
-        {w.btnCal[0], Qt::Key_Right, w.btnCal[1]}, {w.btnCal[1], Qt::Key_Down, w.btnCal[7]},
-        {w.btnCal[7], Qt::Key_Left, w.btnCal[6]},  {w.btnCal[6], Qt::Key_Up, w.btnCal[0]},
-        {w.btnCal[0], Qt::Key_Left, w.btnCal[0]},  {w.btnCal[0], Qt::Key_Up, w.btnCal[0]},
-        {w.btnCal[11], Qt::Key_Right, w.btnCal[11]}, {w.btnCal[11], Qt::Key_Down, w.btnCal[11]},
+        {w.btnCal[0], Qt::Key_Right, w.btnCal[1]},     {w.btnCal[1], Qt::Key_Down, w.btnCal[7]},
+        {w.btnCal[7], Qt::Key_Left, w.btnCal[6]},      {w.btnCal[6], Qt::Key_Up, w.btnCal[0]},
+        {w.btnCal[0], Qt::Key_Left, w.btnCal[0]},      {w.btnCal[0], Qt::Key_Up, w.btnCal[0]},
+        {w.btnCal[11], Qt::Key_Right, w.btnCal[11]},   {w.btnCal[11], Qt::Key_Down, w.btnCal[11]},
         {w.btnMList[0], Qt::Key_Right, w.btnMList[1]}, {w.btnMList[1], Qt::Key_Down, w.btnMList[1]},
         {w.btnMList[3], Qt::Key_Right, w.btnMList[3]}, // images 4 and 5 show no photo
     };
@@ -756,7 +761,8 @@ TEST_F(EditorTest, SpaceCarriesAStripPhotoToACellAsTheDragDoes) {
             Drop(w.btnMList[2], w.btnCal[7]);
         }
         Outcome outcome{{}, Heard("drop"), w.btnCal[3]->Tag(), w.btnSaveCal->isEnabled()};
-        for (const core::SaverEntry& entry : session.saver) outcome.saver.push_back(entry.photoNumber);
+        for (const core::SaverEntry& entry : session.saver)
+            outcome.saver.push_back(entry.photoNumber);
         delete window;
         window = nullptr;
         return outcome;

@@ -60,10 +60,11 @@ protected:
     // Runs input against the view once its modal loop runs; records whether
     // the input closed it, and closes it if not.
     void WhenOpen(std::function<void(SinglePhotoView&)> input) {
-        AnswerModal<SinglePhotoView>("the view", IfLeftOpen::Close, [this, input](SinglePhotoView& open) {
-            input(open);
-            closedByInput = !open.isVisible();
-        });
+        AnswerModal<SinglePhotoView>("the view", IfLeftOpen::Close,
+                                     [this, input](SinglePhotoView& open) {
+                                         input(open);
+                                         closedByInput = !open.isVisible();
+                                     });
     }
 
     std::unique_ptr<SinglePhotoView> window;
@@ -123,12 +124,13 @@ TEST_F(SingleTest, EnterAndALeftClickCloseNothingElseDoes) {
     } kCases[] = {
         {"Enter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Return); }, true},
         {"keypad Enter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Enter); }, true},
-        {"click on the photo", [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::LeftButton); },
-         true},
+        {"click on the photo",
+         [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::LeftButton); }, true},
         {"Escape", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Escape); }, false},
         {"Space", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_Space); }, false},
         {"a letter", [](SinglePhotoView& w) { QTest::keyClick(&w, Qt::Key_A); }, false},
-        {"right click", [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::RightButton); }, false},
+        {"right click", [](SinglePhotoView& w) { QTest::mouseClick(w.thePict, Qt::RightButton); },
+         false},
         {"a release without a press",
          [](SinglePhotoView& w) { QTest::mouseRelease(w.thePict, Qt::LeftButton); }, false},
         {"the window manager's close", [](SinglePhotoView& w) { w.close(); }, false},

@@ -32,8 +32,10 @@ TEST_F(InstallTest, DemoMakesDistinctNumberedPhotosAndThumbnails) {
         EXPECT_EQ(QImage::fromData(photo).size(), kPhotoSize);
         EXPECT_EQ(QImage::fromData(thumb).size(), kThumbSize);
         // The large copies beside them: the same picture drawn four times as large.
-        const QImage large(QString::fromStdString(target + "/PHOTOS/p000" + std::to_string(k) + ".jpg"));
-        const QImage largeThumb(QString::fromStdString(target + "/TNS/t000" + std::to_string(k) + ".jpg"));
+        const QImage large(
+            QString::fromStdString(target + "/PHOTOS/p000" + std::to_string(k) + ".jpg"));
+        const QImage largeThumb(
+            QString::fromStdString(target + "/TNS/t000" + std::to_string(k) + ".jpg"));
         EXPECT_EQ(large.size(), QSize(1128, 1688));
         EXPECT_EQ(largeThumb.size(), QSize(248, 368));
         const QImage small = QImage::fromData(photo);

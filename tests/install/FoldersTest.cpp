@@ -28,10 +28,10 @@ QByteArray Encoded(QColor colour, const char* format, QSize size = {120, 80}) {
 // A GIF of two 1 x 1 frames, red then black.
 QByteArray TwoFrameGif() {
     static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, // screen, 2-colour table
-        0xFF, 0, 0, 0, 0, 0,                                  // red, black
-        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,  // frame 1: colour 0
-        ',', 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,  // frame 2: colour 1
+        'G',  'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,             // screen, 2-colour table
+        0xFF, 0,   0,   0,   0,   0,                                       // red, black
+        ',',  0,   0,   0,   0,   1,   0, 1, 0, 0, 2,    2, 0x44, 0x01, 0, // frame 1: colour 0
+        ',',  0,   0,   0,   0,   1,   0, 1, 0, 0, 2,    2, 0x4C, 0x01, 0, // frame 2: colour 1
         ';'};
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
 }
@@ -39,8 +39,8 @@ QByteArray TwoFrameGif() {
 // One entry of a folder tree: a file with its bytes, a folder, or a link.
 struct Node {
     enum Kind { File, Folder, Link } kind;
-    std::string path;  // relative to the tree
-    QByteArray bytes;  // File: the content; Link: what it names
+    std::string path; // relative to the tree
+    QByteArray bytes; // File: the content; Link: what it names
 };
 Node F(std::string path, QByteArray bytes) {
     return {Node::File, std::move(path), std::move(bytes)};
@@ -80,7 +80,7 @@ TEST_F(InstallTest, TakesThePicturesOfFolderTrees) {
     struct Case {
         const char* name;
         std::vector<Node> tree;
-        std::vector<std::string> photos; // in number order
+        std::vector<std::string> photos;                          // in number order
         std::vector<std::pair<std::string, std::string>> skipped; // path, words of the reason
     } cases[] = {
         {"nested, in path order without regard to case",
@@ -98,15 +98,21 @@ TEST_F(InstallTest, TakesThePicturesOfFolderTrees) {
          {"f.jpg", "link/q.png"},
          {{"link/p.jpg", "the same file"}, {"z.jpg", "a link to nothing"}}},
         {"odd and non-UTF-8 names",
-         {F("with space.jpg", jpeg), F("\xC3\xBCni\xC3\xA7ode.png", png), F("\xFF" "bad.jpg", jpeg),
+         {F("with space.jpg", jpeg), F("\xC3\xBCni\xC3\xA7ode.png", png),
+          F("\xFF"
+            "bad.jpg",
+            jpeg),
           F("new\nline\\back.bmp", bmp), F("no-extension", png)},
          {"new\nline\\back.bmp", "no-extension", "with space.jpg", "\xC3\xBCni\xC3\xA7ode.png",
-          "\xFF" "bad.jpg"},
+          "\xFF"
+          "bad.jpg"},
          {}},
         {"every format Qt reads here",
-         {F("1.jpg", jpeg), F("2.png", png), F("3.bmp", bmp), F("4.webp", Encoded(Qt::cyan, "webp")),
-          F("5.gif", TwoFrameGif()), F("6.tif", Encoded(Qt::magenta, "tiff")),
-          F("7.JPEG", jpeg), F("notes.txt", "words"), F("clip.mp4", "\0\0\0\x18" "ftypmp42")},
+         {F("1.jpg", jpeg), F("2.png", png), F("3.bmp", bmp),
+          F("4.webp", Encoded(Qt::cyan, "webp")), F("5.gif", TwoFrameGif()),
+          F("6.tif", Encoded(Qt::magenta, "tiff")), F("7.JPEG", jpeg), F("notes.txt", "words"),
+          F("clip.mp4", "\0\0\0\x18"
+                        "ftypmp42")},
          {"1.jpg", "2.png", "3.bmp", "4.webp", "5.gif", "6.tif", "7.JPEG"},
          {{"clip.mp4", "not a picture"}, {"notes.txt", "not a picture"}}},
         {"broken files",
@@ -140,7 +146,8 @@ TEST_F(InstallTest, TakesThePicturesOfFolderTrees) {
         const std::string said = errors.str();
         std::size_t at = 0;
         for (const auto& [path, reason] : c.skipped) {
-            const std::string line = "tessera-install: skipped " + tree + "/" + path + ": " + reason;
+            const std::string line =
+                "tessera-install: skipped " + tree + "/" + path + ": " + reason;
             const std::size_t found = said.find(line, at);
             EXPECT_NE(found, std::string::npos) << line << "\nin:\n" << said;
             if (found != std::string::npos) at = found;
@@ -154,11 +161,13 @@ TEST_F(InstallTest, TakesThePicturesOfFolderTrees) {
     // A GIF gives its first frame; WebP and TIFF their colours.
     const std::string formats = root + "/install5/PHOTOS/";
     const auto centre = [&](int number) {
-        return QImage(QString::fromStdString(formats + PhotoFileName(number, 1))).pixelColor(141, 211);
+        return QImage(QString::fromStdString(formats + PhotoFileName(number, 1)))
+            .pixelColor(141, 211);
     };
     const auto near = [](QColor a, QColor b) {
         return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-                   std::abs(a.blue() - b.blue()) < 24;
+                   std::abs(a.blue() - b.blue()) <
+               24;
     };
     EXPECT_EQ(centre(5), QColor(Qt::red));
     EXPECT_TRUE(near(centre(4), Qt::cyan));

@@ -10,13 +10,13 @@
 
 #include <chrono>
 #include <csignal>
-#include <thread>
 #include <fcntl.h>
 #include <fstream>
 #include <map>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 
 using namespace install;
 
@@ -55,8 +55,8 @@ std::vector<std::string> PhotoNames(const std::string& path, bool calendar) {
     std::vector<std::string> names;
     if (!bytes) return names;
     const core::PhotoLookup none({});
-    const core::FileKind kind = path.find("PS") != std::string::npos ? core::FileKind::Set
-                                                                      : core::FileKind::Live;
+    const core::FileKind kind =
+        path.find("PS") != std::string::npos ? core::FileKind::Set : core::FileKind::Live;
     const auto last = [](const std::string& p) { return p.substr(p.find_last_of("\\/") + 1); };
     if (calendar)
         for (const auto& entry : core::ParseCalendar(*bytes, kind, "\\", none))
@@ -109,7 +109,8 @@ protected:
         Save(pictures + "/sub/d.png", Png(Qt::yellow));
         ASSERT_EQ(RunPhotos(pictures, target), 0) << errors.str();
         const std::string dir = target + "/";
-        ASSERT_TRUE(core::WriteSaver(core::SaverFilePath(dir), {SaverOf(target, 2), SaverOf(target, 4)}));
+        ASSERT_TRUE(
+            core::WriteSaver(core::SaverFilePath(dir), {SaverOf(target, 2), SaverOf(target, 4)}));
         ASSERT_TRUE(core::WriteCalendar(core::CalendarFilePath(dir),
                                         {CalendarOf(target, 1, 4), CalendarOf(target, 2, 1)}));
         ASSERT_TRUE(core::WriteSetList(dir, {{"Summer", 1}}));
@@ -139,9 +140,10 @@ TEST_F(Update, BringsTheInstallationInStepAndKeepsTheRest) {
         std::function<void(const std::string&)> change; // on the pictures folder
         std::vector<int> made;                          // photo numbers made (again)
         std::vector<int> removed;
-        std::vector<std::string> saver, calendar;       // photo names left in SAV.DAT, CAL.DAT
+        std::vector<std::string> saver, calendar; // photo names left in SAV.DAT, CAL.DAT
         const char* summary;
     } cases[] = {
+        // clang-format off
         {"nothing changed", [](const std::string&) {}, {}, {},
          {"p0002.bmp", "p0004.bmp"}, {"p0004.bmp", "p0001.bmp"},
          "Installed 0 photos, skipped 0; removed 0, kept 4\n"},
@@ -168,11 +170,13 @@ TEST_F(Update, BringsTheInstallationInStepAndKeepsTheRest) {
          [](const std::string& p) { std::filesystem::remove(p + "/sub/d.png"); },
          {}, {4}, {"p0002.bmp"}, {"p0001.bmp"},
          "Installed 0 photos, skipped 0; removed 1, kept 3\n"},
+        // clang-format on
     };
     const std::string saved = root + "/saved", savedPictures = root + "/saved-pictures";
     std::filesystem::copy(target, saved, std::filesystem::copy_options::recursive);
-    std::filesystem::copy(pictures, savedPictures, std::filesystem::copy_options::recursive |
-                                                       std::filesystem::copy_options::copy_symlinks);
+    std::filesystem::copy(pictures, savedPictures,
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::copy_symlinks);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(target);
@@ -267,6 +271,7 @@ TEST_F(Update, RefusesWhatWouldLoseTheUsersWork) {
         std::function<int()> run;
         const char* says;
     } cases[] = {
+        // clang-format off
         {"a folder that went away", [&] { std::filesystem::rename(pictures, root + "/moved");
                                           const int status = RunUpdate();
                                           std::filesystem::rename(root + "/moved", pictures);
@@ -292,6 +297,7 @@ TEST_F(Update, RefusesWhatWouldLoseTheUsersWork) {
              return status;
          },
          "interrupted"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -306,8 +312,11 @@ TEST_F(Update, AKilledUpdateLeavesTheInstallationAsItWas) {
     // Enough large pictures that the update is still at work when it is killed.
     QImage big(3000, 2000, QImage::Format_RGB32);
     for (int y = 0; y < big.height(); ++y)
-        for (int x = 0; x < big.width(); ++x) big.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) % 256));
-    for (int i = 0; i < 24; ++i) big.save(QString::fromStdString(pictures + "/new" + std::to_string(i) + ".jpg"), "JPEG", 90);
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x % 251, y % 241, (x ^ y) % 256));
+    for (int i = 0; i < 24; ++i)
+        big.save(QString::fromStdString(pictures + "/new" + std::to_string(i) + ".jpg"), "JPEG",
+                 90);
     int pipe[2];
     ASSERT_EQ(::pipe(pipe), 0);
     const pid_t pid = SpawnInstaller({"--progress-lines", "--update", target}, pipe[1]);
@@ -351,8 +360,10 @@ TEST_F(Update, NewPicturesStopAtTheHighestPhotoNumber) {
         Save(source, "");
         struct stat status {};
         ::stat(source.c_str(), &status);
-        sources.photos.push_back({n, {source, 0, std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
-                                      std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec}});
+        sources.photos.push_back(
+            {n,
+             {source, 0, std::int64_t(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec,
+              std::int64_t(status.st_ctim.tv_sec) * 1000000000 + status.st_ctim.tv_nsec}});
         const std::string p = PhotoFileName(n, 10000), t = ThumbFileName(n, 10000);
         std::filesystem::create_hard_link(one, wide + "/PHOTOS/" + p);
         std::filesystem::create_hard_link(large, wide + "/PHOTOS/" + LargeCopyName(p));
@@ -371,7 +382,8 @@ TEST_F(Update, NewPicturesStopAtTheHighestPhotoNumber) {
     Save(pictures + "/new-3.png", Png(Qt::blue));
     ASSERT_EQ(RunUpdate(), 0) << errors.str();
     const auto centre = [&](int n) {
-        return QImage(QString::fromStdString(target + "/PHOTOS/" + PhotoFileName(n, 10000))).pixelColor(141, 211);
+        return QImage(QString::fromStdString(target + "/PHOTOS/" + PhotoFileName(n, 10000)))
+            .pixelColor(141, 211);
     };
     EXPECT_EQ(centre(kMaxPhotos), QColor(Qt::red));
     EXPECT_EQ(centre(5), QColor(Qt::green));
@@ -429,6 +441,7 @@ TEST_F(Update, ArrangementsSavedDuringTheUpdateAreKept) {
         std::function<void()> beforeLock, underLock;
         std::map<std::string, std::vector<std::string>> names; // photo names by changed file
     } cases[] = {
+        // clang-format off
         {"nothing saved", {}, {}, {}},
         {"the saver arrangement saved",
          [&] {
@@ -464,6 +477,7 @@ TEST_F(Update, ArrangementsSavedDuringTheUpdateAreKept) {
              waiter = child;
          },
          {{"SAV.DAT", {"p0001.bmp", "p0002.bmp", "p0003.bmp"}}}},
+        // clang-format on
     };
     std::filesystem::remove(pictures + "/sub/d.png");
     const std::string saved = root + "/saved";
@@ -505,7 +519,8 @@ TEST_F(Update, ArrangementsSavedDuringTheUpdateAreKept) {
                           core::FormatSetList({{"Summer", 1}, {"Winter", 2}}));
                 continue;
             }
-            EXPECT_EQ(PhotoNames(data + file, file.starts_with("CAL") || file.starts_with("PSC")), names);
+            EXPECT_EQ(PhotoNames(data + file, file.starts_with("CAL") || file.starts_with("PSC")),
+                      names);
         }
         if (c.underLock)
             EXPECT_EQ(*core::ReadFileBytes(data + "SAV.DAT"), core::FormatSaver(waited));

@@ -55,10 +55,10 @@ protected:
     // Runs input against the search dialog once it is open modally.
     void WhenSearchOpens(std::function<void(SearchDialog&)> input) {
         AnswerModal<SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
-                               [this, input](SearchDialog& open) {
-                                   ++opened;
-                                   input(open);
-                               });
+                                  [this, input](SearchDialog& open) {
+                                      ++opened;
+                                      input(open);
+                                  });
     }
     void Click(QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton); }
     void SpinUp(ui::SpinButton* spin) {

@@ -2,9 +2,9 @@
 #include "common/Modal.h"
 #include "common/SessionFixture.h"
 #include "dialogs/SearchDialog.h"
-#include "saver/StartSaver.h"
-#include "saver/CalendarWindow.h"
 #include "saver/Backdrop.h"
+#include "saver/CalendarWindow.h"
+#include "saver/StartSaver.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -65,10 +65,10 @@ protected:
     // unless the check did.
     void WhileOpen(std::function<void(CalendarWindow&)> check) {
         AnswerModal<CalendarWindow>("the calendar", IfLeftOpen::Close,
-                                 [this, check](CalendarWindow& open) {
-                                     ++checks;
-                                     check(open);
-                                 });
+                                    [this, check](CalendarWindow& open) {
+                                        ++checks;
+                                        check(open);
+                                    });
     }
 
     static QString Title(const CalendarWindow& w) { return w.FldDate->text(); }
@@ -113,7 +113,8 @@ TEST_F(CalendarTest, LayoutOfTheWindowAtTheScaleOfItsArea) {
         delete window;
         CalendarWindow& w = Window({2, 2024});
         EXPECT_EQ(w.Scale().Factor(), c.scale);
-        EXPECT_EQ(w.size(), QSize(int(std::lround(639 * c.scale)), int(std::lround(479 * c.scale))));
+        EXPECT_EQ(w.size(),
+                  QSize(int(std::lround(639 * c.scale)), int(std::lround(479 * c.scale))));
         EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
         const TwipsPlace places[] = {
             {w.IMGCalGirl, &w, {240, 180, 4230, 6330}},
@@ -359,10 +360,10 @@ TEST_F(CalendarTest, SearchGivesItsFeedbackAndACancelledSearchKeepsTheMonth) {
     WhileOpen([this](CalendarWindow& w) {
         // The search dialog opens over the calendar; Cancel closes it.
         AnswerModal<dialogs::SearchDialog>("the search dialog", IfLeftOpen::FailAndClose,
-                                        [this](dialogs::SearchDialog& search) {
-                                            EXPECT_EQ(Heard("click"), 1);
-                                            ClickButton(search.btnXCancel);
-                                        });
+                                           [this](dialogs::SearchDialog& search) {
+                                               EXPECT_EQ(Heard("click"), 1);
+                                               ClickButton(search.btnXCancel);
+                                           });
         ClickButton(w.btnSearch);
         EXPECT_EQ(Heard("click"), 2);
         EXPECT_FALSE(w.btnSearch->PressedLook());

@@ -1,8 +1,8 @@
 #include "common/Layout.h"
 #include "common/SessionFixture.h"
 #include "core/Life.h"
-#include "saver/MosaicWindow.h"
 #include "saver/Backdrop.h"
+#include "saver/MosaicWindow.h"
 #include "ui/Picture.h"
 #include "ui/Twips.h"
 
@@ -101,7 +101,8 @@ TEST_F(MosaicTest, LayoutAtTheScaleOfTheScreen) {
         session.saverScale = s.setting;
         saver::MosaicWindow window(session);
         EXPECT_EQ(window.Scale().Factor(), s.scale);
-        EXPECT_EQ(window.size(), QSize(int(std::lround(640 * s.scale)), int(std::lround(479 * s.scale))));
+        EXPECT_EQ(window.size(),
+                  QSize(int(std::lround(640 * s.scale)), int(std::lround(479 * s.scale))));
         EXPECT_TRUE(window.windowFlags() & Qt::FramelessWindowHint);
         const TwipsPlace places[] = {
             {window.Cell[0], &window, {300, 240, 900, 1350}},
@@ -374,7 +375,8 @@ TEST_F(MosaicTest, ExitOnInput) {
 
 saver::MosaicWindow* OpenMosaicWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (auto* window = qobject_cast<saver::MosaicWindow*>(widget); window && window->isVisible())
+        if (auto* window = qobject_cast<saver::MosaicWindow*>(widget);
+            window && window->isVisible())
             return window;
     return nullptr;
 }
@@ -398,7 +400,9 @@ TEST_F(MosaicTest, StartThumbnailPatternShowsTheWindowOverTheBackdropWhichEndsIt
              QTest::mouseMove(&b, {21, 760});
          }},
         {"a click on the backdrop",
-         [](QWidget&, QWidget& b) { QTest::mouseClick(&b, Qt::LeftButton, {}, {780, 30}); }},
+         [](QWidget&, QWidget& b) {
+             QTest::mouseClick(&b, Qt::LeftButton, {}, {780, 30});
+         }},
     };
     for (const auto& c : cases) {
         ends.clear();

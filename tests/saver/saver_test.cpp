@@ -1,12 +1,12 @@
 #include "common/SessionFixture.h"
 #include "platform/EndOnSignal.h"
 #include "platform/HostWindow.h"
+#include "saver/Backdrop.h"
+#include "saver/CalendarWindow.h"
+#include "saver/MosaicWindow.h"
+#include "saver/SaverWindow.h"
 #include "saver/ShowSaver.h"
 #include "saver/StartSaver.h"
-#include "saver/MosaicWindow.h"
-#include "saver/CalendarWindow.h"
-#include "saver/Backdrop.h"
-#include "saver/SaverWindow.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -33,7 +33,7 @@ protected:
             photo.fill(QColor(PhotoColour(i)));
             photo.save(root + QString("/PHOTOS/p%1.bmp").arg(i), "BMP");
             session.installation.PhotoFiles.push_back(Install() + "PHOTOS\\p" + std::to_string(i) +
-                                                    ".bmp");
+                                                      ".bmp");
         }
         QImage tile(8, 8, QImage::Format_RGB32);
         tile.fill(QColor(10, 200, 30));
@@ -97,7 +97,7 @@ TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
 TEST_F(SaverTest, AnUnloadablePhotoDoesNotStopTheSequence) {
     session.settings.DisplayMode = core::Centered;
     session.saver = {{Install() + "PHOTOS\\gone.bmp", "", 0},
-                   {session.installation.PhotoFiles[0], "", 1}};
+                     {session.installation.PhotoFiles[0], "", 1}};
     ASSERT_NE(Start(), nullptr);
     EXPECT_EQ(window->PhotoIndex, 1);
     EXPECT_TRUE(window->IMGPhoto->Picture().isNull());

@@ -78,7 +78,8 @@ TEST(PanelRules, OnlyAnUnknownDisplayModeOrBackgroundKindIsReplaced) {
     EXPECT_EQ(setup::PanelSettings(odd), expected);
     // The saver draws nothing for another kind: the panel takes it as
     // backgrounds off, tiles chosen for when they are switched on.
-    for (std::int16_t kind : {std::int16_t(-1), std::int16_t(2), std::int16_t(5), std::int16_t(32767)}) {
+    for (std::int16_t kind :
+         {std::int16_t(-1), std::int16_t(2), std::int16_t(5), std::int16_t(32767)}) {
         core::SaverSettings in = odd;
         in.BackgroundKind = kind;
         in.BackgroundsOn = 1;

@@ -1,7 +1,7 @@
 #include "SetupFixture.h"
 #include "common/Layout.h"
-#include "dialogs/MessageWindow.h"
 #include "core/Settings.h"
+#include "dialogs/MessageWindow.h"
 #include "setup/InfoWindow.h"
 #include "ui/Look.h"
 #include "ui/Twips.h"
@@ -478,7 +478,8 @@ void SeePromo(PromoSeen& seen, ui::LabelButton* button, const core::PointerState
         ASSERT_NE(promo, nullptr);
         seen.opened = true;
         seen.page = promo->Page();
-        for (int i = 0; i < setup::InfoWindow::kPages; ++i) seen.loaded[i] = promo->PictureLoaded(i);
+        for (int i = 0; i < setup::InfoWindow::kPages; ++i)
+            seen.loaded[i] = promo->PictureLoaded(i);
         seen.place = promo->pos();
         seen.pointer = pointer.shape;
         seen.pressed = button->PressedLook();
@@ -799,11 +800,26 @@ TEST_F(SetupTest, TabReachesEveryControlAndSpaceWorksIt) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
     EXPECT_EQ(QApplication::focusWidget(), &p);
     // Choose Tile is off in Floating mode.
-    const std::vector<QWidget*> expected = {
-        p.btnAnimate[core::Floating], p.btnAnimate[core::Centered], p.btnAnimate[core::Thumbnails],
-        p.btnAnimate[core::Calendar], p.spinFloat, p.spinFloat, p.spinPhoto, p.spinPhoto,
-        p.btnVTrans, p.btnAudio, p.btnAccel, p.btnUseAnimation, p.BGAnimate[0], p.BGAnimate[1],
-        p.btnInfo, p.btnImport, p.btnEdit, p.btnCancel, p.btnOK, p.btnAnimate[core::Floating]};
+    const std::vector<QWidget*> expected = {p.btnAnimate[core::Floating],
+                                            p.btnAnimate[core::Centered],
+                                            p.btnAnimate[core::Thumbnails],
+                                            p.btnAnimate[core::Calendar],
+                                            p.spinFloat,
+                                            p.spinFloat,
+                                            p.spinPhoto,
+                                            p.spinPhoto,
+                                            p.btnVTrans,
+                                            p.btnAudio,
+                                            p.btnAccel,
+                                            p.btnUseAnimation,
+                                            p.BGAnimate[0],
+                                            p.BGAnimate[1],
+                                            p.btnInfo,
+                                            p.btnImport,
+                                            p.btnEdit,
+                                            p.btnCancel,
+                                            p.btnOK,
+                                            p.btnAnimate[core::Floating]};
     std::vector<QWidget*> forward;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -854,9 +870,9 @@ TEST_F(SetupTest, TheTileChooserWorksFromTheKeyboard) {
         Qt::Key key;
         int tile; // where the focus is then
     } steps[] = {
-        {Qt::Key_Right, 4},   {Qt::Key_Right, 4},  {Qt::Key_Down, 14}, {Qt::Key_Down, 19},
-        {Qt::Key_Down, 19},   {Qt::Key_Tab, 0},    {Qt::Key_Backtab, 19}, {Qt::Key_Left, 18},
-        {Qt::Key_Up, 13},     {Qt::Key_Up, 3},     {Qt::Key_Up, 3},    {Qt::Key_Left, 2},
+        {Qt::Key_Right, 4},  {Qt::Key_Right, 4}, {Qt::Key_Down, 14},    {Qt::Key_Down, 19},
+        {Qt::Key_Down, 19},  {Qt::Key_Tab, 0},   {Qt::Key_Backtab, 19}, {Qt::Key_Left, 18},
+        {Qt::Key_Up, 13},    {Qt::Key_Up, 3},    {Qt::Key_Up, 3},       {Qt::Key_Left, 2},
         {Qt::Key_Return, 2}, // Enter does nothing while the chooser is open
     };
     for (const auto& step : steps) {

@@ -42,7 +42,8 @@ TEST(Clickable, OnlyALeftPressAndReleaseOverAnEnabledControlIsAClick) {
     for (const auto& make : controls) {
         for (const auto& c : cases) {
             std::unique_ptr<QAbstractButton> control = make();
-            SCOPED_TRACE(testing::Message() << control->metaObject()->className() << ", " << c.what);
+            SCOPED_TRACE(testing::Message()
+                         << control->metaObject()->className() << ", " << c.what);
             control->resize(60, 25);
             control->setEnabled(c.enabled);
             control->show();
@@ -89,7 +90,8 @@ TEST(Clickable, TabReachesEveryEnabledControlAndSpaceWorksIt) {
     auto* option = window.Add(new ui::CheckOption(ui::CheckOption::Kind::Option, "Stars"));
     auto* spin = window.Add(new ui::SpinButton);
     grey->setEnabled(false);
-    QSignalSpy okClicks(ok, &QAbstractButton::clicked), checkClicks(check, &QAbstractButton::clicked),
+    QSignalSpy okClicks(ok, &QAbstractButton::clicked),
+        checkClicks(check, &QAbstractButton::clicked),
         optionClicks(option, &QAbstractButton::clicked), up(spin, &ui::SpinButton::SpinUp),
         down(spin, &ui::SpinButton::SpinDown);
     window.Open();
@@ -184,7 +186,8 @@ TEST(Clickable, ArrowKeysOnAControlReachTheWindow) {
         window.keys.clear();
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down})
             QTest::keyClick(control, key);
-        EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}));
+        EXPECT_EQ(window.keys,
+                  (std::vector<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}));
         EXPECT_EQ(QApplication::focusWidget(), control);
     }
     EXPECT_FALSE(check->Value());

@@ -3,13 +3,13 @@
 
 #include <QDir>
 #include <QDropEvent>
-#include <sys/stat.h>
 #include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 

@@ -42,8 +42,9 @@ TEST(DecodeSize, FromTheHeaderAndTheFileLength) {
         SCOPED_TRACE(c.name);
         const std::optional<QSize> decoded = DecodeSize(c.stored, c.fileBytes, c.scalable);
         EXPECT_EQ(decoded, c.decoded);
-        if (decoded) EXPECT_LE(std::int64_t(decoded->width()) * decoded->height(),
-                               ui::kLargestPicturePixels);
+        if (decoded)
+            EXPECT_LE(std::int64_t(decoded->width()) * decoded->height(),
+                      ui::kLargestPicturePixels);
     }
 }
 

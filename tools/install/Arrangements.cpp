@@ -66,8 +66,7 @@ template <typename Entry> bool Apply(Entry& entry, const PhotoRename& rename, bo
     return true;
 }
 
-template <typename Entry>
-bool Filter(std::vector<Entry>& entries, const PhotoRename& rename) {
+template <typename Entry> bool Filter(std::vector<Entry>& entries, const PhotoRename& rename) {
     bool changed = false;
     std::vector<Entry> kept;
     kept.reserve(entries.size());

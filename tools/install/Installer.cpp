@@ -1,14 +1,14 @@
 #include "Installer.h"
 
+#include "Arrangements.h"
 #include "BuildFolder.h"
 #include "DemoPhotos.h"
 #include "Import.h"
 #include "Pictures.h"
-#include "Sources.h"
-#include "Arrangements.h"
-#include "Walk.h"
 #include "Sounds.h"
+#include "Sources.h"
 #include "Tiles.h"
+#include "Walk.h"
 
 #include "core/HostFile.h"
 #include "core/Installation.h"
@@ -20,26 +20,26 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
-#include <exception>
-#include <malloc.h>
-#include <map>
-#include <mutex>
-#include <sched.h>
-#include <set>
-#include <sys/file.h>
-#include <thread>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <malloc.h>
+#include <map>
+#include <mutex>
 #include <optional>
+#include <sched.h>
+#include <set>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -229,14 +229,16 @@ public:
         if (errno == ENOENT) return false;
         const std::optional<core::Bytes> bytes = core::ReadFileBytes(target_ + "/" + from);
         if (!bytes)
-            throw Failure{"cannot read " + Quote(target_ + "/" + from) + ": " + std::strerror(errno)};
+            throw Failure{"cannot read " + Quote(target_ + "/" + from) + ": " +
+                          std::strerror(errno)};
         WriteBytes(name, *bytes);
         return true;
     }
     // Links a file of the installation at the target into the new one again
     // when it was replaced there since it was linked (or is new there).
     void Relink(const std::string& name) const {
-        struct stat from {}, to{};
+        struct stat from {
+        }, to{};
         if (::lstat((target_ + "/" + name).c_str(), &from) != 0) return;
         if (::lstat(Path(name).c_str(), &to) == 0) {
             if (from.st_dev == to.st_dev && from.st_ino == to.st_ino) return;
@@ -337,10 +339,10 @@ int ThreadCount(int asked) {
 // One photo to make: a demo photo, or a picture of the folders (new, or
 // changed since its photo was made).
 struct Job {
-    int number = 0;       // the number it is made under
-    int file = -1;        // index into the folders' files; -1 for a demo photo
-    bool remake = false;  // a changed picture: on failure its photo made before stays
-    std::string error;    // why the picture could not be read
+    int number = 0;      // the number it is made under
+    int file = -1;       // index into the folders' files; -1 for a demo photo
+    bool remake = false; // a changed picture: on failure its photo made before stays
+    std::string error;   // why the picture could not be read
 };
 
 // Runs make(job) for every job on `threads` threads; `shown` is called on
@@ -476,7 +478,8 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
     if (options.source == Source::Update && !update)
         throw Failure{existing.state == Existing::State::Missing
                           ? Quote(target) + " does not exist"
-                          : Quote(target) + " was not made from picture folders by tessera-install"};
+                          : Quote(target) +
+                                " was not made from picture folders by tessera-install"};
     if (existing.state == Existing::State::Other || (demo && update))
         throw Failure{Quote(target) + " already holds files; choose a new or empty folder"};
 
@@ -565,7 +568,8 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         out << "Installed " << Plural(installed, "photo", "photos") << ", skipped "
             << skipped.size();
         if (update)
-            out << "; removed " << gone.size() << ", kept " << sources.photos.size() - std::size_t(installed);
+            out << "; removed " << gone.size() << ", kept "
+                << sources.photos.size() - std::size_t(installed);
         out << '\n' << std::flush;
     };
     if (nothingChanged) {
@@ -606,8 +610,9 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
                 kept.push_back(photo);
                 continue;
             }
-            const auto at = std::find_if(contents.files.begin(), contents.files.end(),
-                                         [&](const SourceFile& f) { return f.path == photo.file.path; });
+            const auto at =
+                std::find_if(contents.files.begin(), contents.files.end(),
+                             [&](const SourceFile& f) { return f.path == photo.file.path; });
             missing.push_back({photo.number, int(at - contents.files.begin()), true, {}});
         }
         sources.photos = std::move(kept);
@@ -667,15 +672,14 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         const auto names = StoredNames(job.number, width);
         const QByteArray* files[] = {&stored->photo, &stored->largePhoto, &stored->thumb,
                                      &stored->largeThumb};
-        for (std::size_t f = 0; f < names.size(); ++f)
-            build.Write(names[f], *files[f]);
+        for (std::size_t f = 0; f < names.size(); ++f) build.Write(names[f], *files[f]);
     };
-    RunJobs(jobs, ThreadCount(options.threads), makeJob,
-        shownOnce, options.cancel);
+    RunJobs(jobs, ThreadCount(options.threads), makeJob, shownOnce, options.cancel);
     if (linking.joinable()) linking.join();
     if (linkFailure) std::rethrow_exception(linkFailure);
     if (!missing.empty()) {
-        RunJobs(missing, ThreadCount(options.threads), makeJob, [](int) {}, options.cancel);
+        RunJobs(
+            missing, ThreadCount(options.threads), makeJob, [](int) {}, options.cancel);
         jobs.insert(jobs.end(), missing.begin(), missing.end());
     }
     progress.Finish();
@@ -695,9 +699,9 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
                                std::size_t(job.file)});
             if (job.remake) {
                 linkPhoto(job.number);
-                sources.photos.push_back(*std::find_if(
-                    existing.sources.photos.begin(), existing.sources.photos.end(),
-                    [&](const SourcePhoto& p) { return p.number == job.number; }));
+                sources.photos.push_back(
+                    *std::find_if(existing.sources.photos.begin(), existing.sources.photos.end(),
+                                  [&](const SourcePhoto& p) { return p.number == job.number; }));
             }
             continue;
         }
@@ -716,10 +720,10 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         if (file) sources.photos.push_back({job.number, *file});
     }
     if (!demo && sources.photos.empty())
-        throw Failure{update ? "none of the pictures in the folders could be read; " + Quote(target) +
-                                   " is left as it was"
-                             : "none of the pictures in " + Quote(folders.front()) +
-                                   " could be read"};
+        throw Failure{update
+                          ? "none of the pictures in the folders could be read; " + Quote(target) +
+                                " is left as it was"
+                          : "none of the pictures in " + Quote(folders.front()) + " could be read"};
     std::sort(sources.photos.begin(), sources.photos.end(),
               [](const SourcePhoto& a, const SourcePhoto& b) { return a.number < b.number; });
 
@@ -730,8 +734,8 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
     build.Sync();
 
     const std::string windows = core::WindowsFolder();
-    const bool record = options.source != Source::Update &&
-                        core::ReadInstallDir(windows) != target + "/";
+    const bool record =
+        options.source != Source::Update && core::ReadInstallDir(windows) != target + "/";
     if (update) {
         // The editor may save arrangements while the update runs. Its writers
         // hold the lock of the data folder for each file; under that lock the

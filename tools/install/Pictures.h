@@ -14,7 +14,7 @@ namespace install {
 // The saver's photo box in pixels.
 inline constexpr QSize kPhotoSize{core::kPhotoBoxSize.width / core::kTwipsPerPixel,
                                   core::kPhotoBoxSize.height / core::kTwipsPerPixel};
-inline constexpr QSize kThumbSize{62, 92};   // the editor's cells and the mosaic
+inline constexpr QSize kThumbSize{62, 92}; // the editor's cells and the mosaic
 // The large copies beside the stored files, for a saver drawn larger than its
 // design: four times the photo box and four times the thumbnail cell.
 inline constexpr int kLargeFactor = 4;

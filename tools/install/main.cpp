@@ -12,8 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 // fontconfig keeps its configuration until the process ends, which the leak
 // checker of a sanitized build reports as a leak.
@@ -77,8 +77,7 @@ bool IsKnownOption(std::string_view argument) {
 // An argument that reads as an option: a dash and more, but not a negative
 // number (a wrong count).
 bool IsOption(std::string_view argument) {
-    return argument.size() > 1 && argument[0] == '-' &&
-           !(argument[1] >= '0' && argument[1] <= '9');
+    return argument.size() > 1 && argument[0] == '-' && !(argument[1] >= '0' && argument[1] <= '9');
 }
 
 std::optional<int> ParseCount(std::string_view text) {
