@@ -17,13 +17,16 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -190,14 +193,13 @@ int main(int argc, char** argv) {
     }
     core::WriteSaver(core::SaverFilePath(target + "/"), every);
     for (const std::string& path : moved) fs::remove(path);
-    // The removal of what the last update replaced keeps others away until it is done.
-    const auto removing = [&] {
-        for (const auto& entry : fs::directory_iterator(root))
-            if (entry.path().filename().string().starts_with(".inst.tessera-")) return true;
-        return false;
-    };
-    for (int attempt = 0; attempt < 600 && removing(); ++attempt)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The removal of what the last update replaced holds the lock of the
+    // installation's folder until it is done: waited for here.
+    if (const int folderLock = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folderLock >= 0) {
+        ::flock(folderLock, LOCK_EX);
+        ::close(folderLock);
+    }
     const Run removed = Install(update);
     std::printf("  update, 100 removed                 %7.2f s (SAV.DAT of %d entries)\n",
                 removed.wall, count + 100);
