@@ -25,6 +25,15 @@
 #include <string>
 #include <vector>
 
+// The saver's two scale settings on the tests' 800 x 800 screen, with the
+// factor each gives the saver's windows.
+struct ScaleCase {
+    core::SaverScale setting;
+    double scale;
+};
+inline constexpr ScaleCase kScalesOn800[] = {{core::SaverScale::Fit, 1.25},
+                                             {core::SaverScale::Classic, 1}};
+
 // The seeded random source, or one fraction every time once a test sets it.
 struct TestRandom : core::RandomSource {
     core::SeededRandom seeded{7};

@@ -17,7 +17,7 @@ done
 # bar, no background, no XWayland. Sets WAYLAND_DISPLAY and SWAYSOCK for the
 # test's programs, which run as the user; DISPLAY goes.
 start_sway() {
-    local outputs=("${@:-1280x800}") x=0 i=0 spec size scale
+    local outputs=("${@:-1280x800}") x=0 i=0 output size scale
     layout_height=0
     use_unprivileged_user tessera-e2e-user
     open_to_user
@@ -31,9 +31,9 @@ start_sway() {
         echo "default_border none"
         echo "default_floating_border none"
         echo "focus_follows_mouse no"
-        for spec in "${outputs[@]}"; do
-            size=${spec%%\**} scale=1
-            [[ $spec == *\** ]] && scale=${spec#*\*}
+        for output in "${outputs[@]}"; do
+            size=${output%%\**} scale=1
+            [[ $output == *\** ]] && scale=${output#*\*}
             i=$((i + 1))
             echo "output HEADLESS-$i resolution $size position $x 0 scale $scale"
             x=$((x + ${size%x*} / scale))

@@ -92,11 +92,7 @@ int LiveCount(const core::LifeCells& cells) {
 TEST_F(MosaicTest, LayoutAtTheScaleOfTheScreen) {
     // The screen is 800 x 800: the window fits it at 1.25, or keeps the
     // design's size with the classic setting.
-    const struct {
-        core::SaverScale setting;
-        double scale;
-    } scales[] = {{core::SaverScale::Fit, 1.25}, {core::SaverScale::Classic, 1}};
-    for (const auto& s : scales) {
+    for (const ScaleCase& s : kScalesOn800) {
         SCOPED_TRACE(s.scale);
         session.saverScale = s.setting;
         saver::MosaicWindow window(session);

@@ -207,11 +207,7 @@ TEST_F(SaverTest, BackgroundSetUp) {
 TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
     // On the 800 x 800 screen the saver fits it at 1.25, or keeps the
     // classic size; the photo moves through the same twips either way.
-    const struct {
-        core::SaverScale setting;
-        double scale;
-    } scales[] = {{core::SaverScale::Fit, 1.25}, {core::SaverScale::Classic, 1}};
-    for (const auto& s : scales) {
+    for (const ScaleCase& s : kScalesOn800) {
         SCOPED_TRACE(s.scale);
         const ui::PixelScale scale(s.scale);
         session.saverScale = s.setting;
