@@ -193,13 +193,17 @@ int main(int argc, char** argv) {
     }
     core::WriteSaver(core::SaverFilePath(target + "/"), every);
     for (const std::string& path : moved) fs::remove(path);
-    // The removal of what the last update replaced holds the lock of the
-    // installation's folder until it is done: waited for here.
-    if (const int folderLock = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        folderLock >= 0) {
-        ::flock(folderLock, LOCK_EX);
-        ::close(folderLock);
-    }
+    // The removal of what the last update replaced holds the lock of its own
+    // hidden folder beside the installation until it is done: waited for
+    // here, so that it takes no disk time from the run measured next.
+    for (const auto& entry : fs::directory_iterator(root))
+        if (entry.path().filename().string().starts_with(".inst.tessera-"))
+            if (const int removal =
+                    ::open(entry.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                removal >= 0) {
+                ::flock(removal, LOCK_EX);
+                ::close(removal);
+            }
     const Run removed = Install(update);
     std::printf("  update, 100 removed                 %7.2f s (SAV.DAT of %d entries)\n",
                 removed.wall, count + 100);

@@ -1,10 +1,14 @@
 #include "BuildFolder.h"
 #include "InstallFixture.h"
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -101,4 +105,36 @@ TEST_F(InstallTest, LeavesFoldersThatOnlyLookLikeLeftovers) {
     EXPECT_TRUE(Exists(root + "/.inst.tessera-Ab12Cd/PHOTOS"));
     EXPECT_TRUE(fs::is_symlink(root + "/.inst.tessera-Zz99Zz"));
     EXPECT_EQ(ReadAll(root + "/.inst.tessera-Qq11Qq"), "mine");
+}
+
+TEST_F(InstallTest, TheBackgroundRemovalHoldsOnlyTheLockOfItsOwnFolder) {
+    // A run holds the lock of the folder that holds the installation while it
+    // works; the removal it leaves behind must not keep that lock, or the next
+    // run would find the folder busy until the removal is done.
+    const int parent = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(parent, 0);
+    ASSERT_EQ(::flock(parent, LOCK_EX), 0);
+    std::string folder;
+    {
+        install::BuildFolder build;
+        ASSERT_TRUE(build.Create(root + "/inst"));
+        folder = build.Path();
+        // Enough files that the removal is still at work when the lock is tried.
+        for (int d = 0; d < 20; ++d) {
+            const std::string sub = build.Installation() + "/" + std::to_string(d);
+            ASSERT_EQ(::mkdir(sub.c_str(), 0777), 0);
+            for (int f = 0; f < 250; ++f) std::ofstream(sub + "/" + std::to_string(f)) << f;
+        }
+        build.RemoveInBackground();
+    }
+    ::close(parent);
+    const int next = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(next, 0);
+    EXPECT_EQ(::flock(next, LOCK_EX | LOCK_NB), 0) << "the removal holds the folder's lock";
+    ::close(next);
+    // Its own folder stays locked while it goes: a later run leaves it alone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Exists(folder) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(Exists(folder));
 }

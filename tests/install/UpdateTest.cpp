@@ -14,9 +14,11 @@
 #include <fstream>
 #include <map>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 
 using namespace install;
 
@@ -532,4 +534,40 @@ TEST_F(Update, ArrangementsSavedDuringTheUpdateAreKept) {
         EXPECT_TRUE(rest == expected);
         EXPECT_FALSE(HasHiddenEntries(root));
     }
+}
+
+TEST_F(Update, ARunWaitsForAnotherAtWorkInTheSameFolder) {
+    // The daily update that starts while the panel's import runs: it waits
+    // for the lock of the folder that holds the installation, a cancel ends
+    // the wait, and once the other run has finished it does its work.
+    Save(pictures + "/e.png", Png(Qt::cyan));
+    int other = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    struct stat folder {};
+    ASSERT_EQ(::fstat(other, &folder), 0);
+    const auto waitsThenEnds = [&](bool cancel) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        const pid_t pid = SpawnInstaller({"--update", target}, null);
+        ::close(null);
+        EXPECT_GT(pid, 0);
+        if (pid <= 0) return -1;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!SomeoneWaitsForLock(folder.st_ino) && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(SomeoneWaitsForLock(folder.st_ino));
+        EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the run did not wait";
+        if (cancel)
+            ::kill(pid, SIGTERM);
+        else
+            ::close(std::exchange(other, -1));
+        int status = 0;
+        EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(waitsThenEnds(true), 1);
+    EXPECT_TRUE(ReadTree(target) == before);
+    EXPECT_EQ(waitsThenEnds(false), 0);
+    EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 5);
+    if (other >= 0) ::close(other);
 }

@@ -98,8 +98,19 @@ void BuildFolder::RemoveInBackground() {
     if (child == 0) {
         // The child starts a grandchild, which nobody need wait for, and ends.
         if (::fork() == 0) {
+            // The grandchild keeps the lock of this folder and nothing else of
+            // its parent's: the lock of the folder that holds the installation,
+            // inherited, would refuse the next run until the removal is done.
+            const int lock = ::fcntl(lock_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
             const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
             for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
+            const unsigned first = STDERR_FILENO + 1;
+            if (lock < 0) {
+                ::close_range(first, ~0U, 0);
+            } else {
+                if (unsigned(lock) > first) ::close_range(first, unsigned(lock) - 1, 0);
+                ::close_range(unsigned(lock) + 1, ~0U, 0);
+            }
             RemoveTreeAt(AT_FDCWD, path_.c_str(), 0);
         }
         ::_exit(0);

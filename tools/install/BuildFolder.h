@@ -21,8 +21,10 @@ public:
     bool Create(const std::string& target);
     const std::string& Path() const { return path_; }
     // Removes the folder in a process of its own that goes on after this one
-    // has ended (and holds the lock until it is done), instead of in the
-    // destructor: a replaced installation of many files takes a while.
+    // has ended (and holds the folder's lock, and no other descriptor of this
+    // process, until it is done), instead of in the destructor: a replaced
+    // installation of many files takes a while, and the next run need not
+    // wait for it.
     void RemoveInBackground();
     const std::string& Installation() const { return installation_; }
 

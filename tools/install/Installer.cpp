@@ -309,14 +309,24 @@ private:
 };
 
 // Holds the lock of the folder that holds the installation, so that two runs
-// never work on installations there at once.
+// never work on installations there at once. A run that finds another at work
+// there (the daily update while the panel imports, say) waits for it to end;
+// a cancel ends the wait.
 class ParentLock {
 public:
-    explicit ParentLock(const std::string& parent) {
+    ParentLock(const std::string& parent, std::ostream& err, const std::atomic<bool>* cancel) {
         fd_ = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK)
-            throw Failure{"another tessera-install is at work in " + Quote(parent) +
-                          "; try again when it has finished"};
+        if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+        err << "tessera-install: waiting for another tessera-install at work in " << Quote(parent)
+            << '\n'
+            << std::flush;
+        // A signal that cancels the run interrupts the wait (its handler is
+        // installed without SA_RESTART).
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR)
+            if (cancel && cancel->load()) {
+                ::close(fd_);
+                throw Failure{"interrupted"};
+            }
     }
     ~ParentLock() {
         if (fd_ >= 0) ::close(fd_);
@@ -472,7 +482,7 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         throw Failure{"the number of demo photos must be from 1 to " + std::to_string(kMaxPhotos)};
 
     const std::string parent = fs::path(target).parent_path().string();
-    const ParentLock lock(parent);
+    const ParentLock lock(parent, err, options.cancel);
     const Existing existing = Inspect(target);
     const bool update = existing.state == Existing::State::FromFolders;
     if (options.source == Source::Update && !update)
