@@ -5,7 +5,11 @@
 #include <QtGui/qguiapplication_platform.h>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 namespace platform {
@@ -55,7 +59,16 @@ xcb_rectangle_t XRect(const QRect& r) {
 
 } // namespace
 
-ServerCanvas::ServerCanvas(QWindow& window) {
+// Whether the server takes pictures from shared memory.
+bool ServerSharesMemory(xcb_connection_t* c) {
+    const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+    if (!shm || !shm->present) return false;
+    Reply<xcb_shm_query_version_reply_t> version(
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr), &std::free);
+    return version != nullptr;
+}
+
+ServerCanvas::ServerCanvas(QWindow& window, Transfer transfer) {
     xcb_connection_t* c = Connection();
     if (!c || !window.handle()) return;
     const xcb_window_t id = xcb_window_t(window.winId());
@@ -75,11 +88,19 @@ ServerCanvas::ServerCanvas(QWindow& window) {
     // Copies and fills send no exposure events back.
     const std::uint32_t exposures = 0;
     xcb_create_gc(c_, gc_, window_, XCB_GC_GRAPHICS_EXPOSURES, &exposures);
+    shared_ = transfer == Transfer::Shared && ServerSharesMemory(c_);
 }
 
 ServerCanvas::~ServerCanvas() {
     // The connection is Qt's: it may be gone already when the program ends.
-    if (!gc_ || Connection() != c_) return;
+    if (!gc_ || Connection() != c_) {
+        // Only this process's hold on the segments can go; the server lets
+        // go of them when the connection ends.
+        for (Segment& s : segments_)
+            if (s.pixels) shmdt(s.pixels);
+        return;
+    }
+    FreeSegments();
     if (picture_) xcb_free_pixmap(c_, picture_);
     if (surface_) xcb_free_pixmap(c_, surface_);
     xcb_free_gc(c_, gc_);
@@ -88,9 +109,12 @@ ServerCanvas::~ServerCanvas() {
 
 void ServerCanvas::SetPicture(const QImage& picture) {
     if (!gc_ || picture.isNull()) return;
-    const QImage pixels = picture.format() == QImage::Format_RGB32
-                              ? picture
-                              : picture.convertToFormat(QImage::Format_RGB32);
+    // Rows of RGB32 pixels with nothing between them, as the server's are.
+    QImage pixels = picture.format() == QImage::Format_RGB32
+                        ? picture
+                        : picture.convertToFormat(QImage::Format_RGB32);
+    if (pixels.bytesPerLine() != pixels.width() * 4) pixels = pixels.copy();
+    if (shared_ && MakeSegments(pixels.size())) return SharePicture(pixels);
     if (pixels.size() != pictureSize_) {
         if (picture_) xcb_free_pixmap(c_, picture_);
         picture_ = xcb_generate_id(c_);
@@ -102,6 +126,14 @@ void ServerCanvas::SetPicture(const QImage& picture) {
 }
 
 void ServerCanvas::DrawPicture(QPoint at) {
+    if (shared_ && front_ >= 0) {
+        const auto w = std::uint16_t(segmentSize_.width()),
+                   h = std::uint16_t(segmentSize_.height());
+        xcb_shm_put_image(c_, window_, gc_, w, h, 0, 0, w, h, std::int16_t(at.x()),
+                          std::int16_t(at.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
+                          segments_[front_].id, 0);
+        return;
+    }
     if (picture_) Copy(picture_, QRect(QPoint(0, 0), pictureSize_), at);
 }
 
@@ -155,6 +187,76 @@ void ServerCanvas::Copy(std::uint32_t from, const QRect& area, QPoint to) {
                   std::uint16_t(area.height()));
 }
 
+bool ServerCanvas::MakeSegments(QSize size) {
+    if (size == segmentSize_) return true;
+    FreeSegments();
+    const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
+    for (Segment& s : segments_) {
+        if (MakeSegment(s, bytes)) continue;
+        // The server cannot read this process's memory (a display on another
+        // machine or in another namespace): pictures go through the connection.
+        FreeSegments();
+        shared_ = false;
+        return false;
+    }
+    segmentSize_ = size;
+    if (picture_) xcb_free_pixmap(c_, picture_);
+    picture_ = 0;
+    pictureSize_ = {};
+    return true;
+}
+
+bool ServerCanvas::MakeSegment(Segment& segment, std::size_t bytes) {
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    segment.pixels = static_cast<std::uint8_t*>(at);
+    segment.id = xcb_generate_id(c_);
+    // One answer: whether the server could attach it (read only: it only
+    // reads pictures from it).
+    Reply<xcb_generic_error_t> error(
+        xcb_request_check(c_, xcb_shm_attach_checked(c_, segment.id, std::uint32_t(id), 1)),
+        &std::free);
+    // Marked for removal now, the segment goes once both sides have let go
+    // of it, also when either ends without doing so.
+    shmctl(id, IPC_RMID, nullptr);
+    if (!error) return true;
+    shmdt(at);
+    segment = {};
+    return false;
+}
+
+void ServerCanvas::FreeSegments() {
+    for (Segment& s : segments_) {
+        if (s.readBy) xcb_discard_reply(c_, *s.readBy);
+        if (s.id) xcb_shm_detach(c_, s.id);
+        if (s.pixels) shmdt(s.pixels);
+        s = {};
+    }
+    front_ = -1;
+    segmentSize_ = {};
+}
+
+void ServerCanvas::SharePicture(const QImage& pixels) {
+    // The new picture goes into the segment that the server is not reading
+    // from now; the server may still read an earlier picture from it until
+    // it has answered the request sent after its last copy from there.
+    const int back = front_ == 0 ? 1 : 0;
+    Segment& s = segments_[back];
+    if (s.readBy) {
+        std::free(xcb_get_input_focus_reply(c_, {*s.readBy}, nullptr));
+        s.readBy.reset();
+    }
+    std::memcpy(s.pixels, pixels.constBits(), std::size_t(pixels.sizeInBytes()));
+    // No copy from the segment shown so far follows this request.
+    if (front_ >= 0) segments_[front_].readBy = xcb_get_input_focus(c_).sequence;
+    front_ = back;
+}
+
 void ServerCanvas::Upload(std::uint32_t target, const QImage& image) {
     // As many whole rows a request as the server takes in one (its longest
     // request, less the request's own fields).
@@ -162,7 +264,7 @@ void ServerCanvas::Upload(std::uint32_t target, const QImage& image) {
     const std::size_t longest = std::size_t(xcb_get_maximum_request_length(c_)) * 4;
     const std::size_t row = std::size_t(image.width()) * 4;
     const int rows = int(std::max<std::size_t>(1, (longest - kRequestFields) / row));
-    // RGB32 rows have no padding: a band of rows lies in one piece.
+    // A band of rows lies in one piece (see SetPicture).
     for (int top = 0; top < image.height(); top += rows) {
         const int count = std::min(rows, image.height() - top);
         xcb_put_image(c_, XCB_IMAGE_FORMAT_Z_PIXMAP, target, gc_, std::uint16_t(image.width()),

@@ -6,6 +6,12 @@
 // and the server each wake once a frame, and no picture crosses between them
 // but the ones that change.
 //
+// On a display of this machine the picture lies in memory shared with the
+// server (MIT-SHM), which reads it from there at each copy: a new picture
+// costs one copy into that memory, and nothing crosses the connection.
+// Elsewhere (a display over the network, a server without the extension)
+// the picture goes through the connection into a pixmap of the server.
+//
 // The window's own painting (Qt's) knows nothing of what is drawn here; the
 // caller paints the same state there whenever Qt paints.
 // All positions and sizes are in the window's device pixels.
@@ -27,12 +33,17 @@ public:
     // A canvas over a window that has its native window; unavailable (see
     // Available) on a display other than X11, or for a window whose pixels
     // are not 24-bit true colour as Qt's images hold them.
-    explicit ServerCanvas(QWindow& window);
+    // Plain sends pictures through the connection even where memory could
+    // be shared (to compare the two).
+    enum class Transfer { Shared, Plain };
+    explicit ServerCanvas(QWindow& window, Transfer transfer = Transfer::Shared);
     ~ServerCanvas() override;
     ServerCanvas(const ServerCanvas&) = delete;
     ServerCanvas& operator=(const ServerCanvas&) = delete;
 
     bool Available() const { return gc_ != 0; }
+    // Whether pictures reach the server through shared memory.
+    bool SharesMemory() const { return shared_; }
 
     // The pictures and the surface live in the server.
     void SetPicture(const QImage& picture) override;
@@ -45,6 +56,20 @@ public:
     void Flush() override;
 
 private:
+    // Memory shared with the server, of one picture's size.
+    struct Segment {
+        std::uint32_t id = 0; // the server's name for it
+        std::uint8_t* pixels = nullptr;
+        // A request that the server answers only after its last read of
+        // the segment; none once the answer is in.
+        std::optional<unsigned> readBy;
+    };
+    // Two segments of a size: the server reads one while the next picture
+    // goes into the other. False where the server cannot attach them.
+    bool MakeSegments(QSize size);
+    bool MakeSegment(Segment& segment, std::size_t bytes);
+    void FreeSegments();
+    void SharePicture(const QImage& pixels);
     void SetColour(QRgb colour);
     void Upload(std::uint32_t target, const QImage& image);
     void Copy(std::uint32_t from, const QRect& area, QPoint to);
@@ -54,6 +79,10 @@ private:
     std::uint32_t window_ = 0, gc_ = 0, picture_ = 0, surface_ = 0;
     std::uint8_t depth_ = 0;
     QSize pictureSize_, surfaceSize_;
+    bool shared_ = false;
+    Segment segments_[2];
+    int front_ = -1; // the segment of the picture kept, or none
+    QSize segmentSize_;
     std::optional<QRgb> colour_; // the foreground colour of gc_
 };
 

@@ -34,11 +34,12 @@ wait_until() {
     done
 }
 
-# start_xvfb WIDTHxHEIGHT: a private X server on a free display.
+# start_xvfb WIDTHxHEIGHT [OPTION...]: a private X server on a free display,
+# with those options of Xvfb's.
 start_xvfb() {
     local size=${1:-1024x768}
     rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${@:2}" 3>"$work/display" \
         >"$work/xvfb.log" 2>&1 &
     pids+=($!)
     wait_until 30 test -s "$work/display" || fail "Xvfb did not start"
