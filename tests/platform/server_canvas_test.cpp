@@ -33,11 +33,11 @@ xcb_connection_t* Connection() {
 QImage WindowPixels(const QWindow& window) {
     xcb_connection_t* c = Connection();
     std::unique_ptr<xcb_get_image_reply_t, decltype(&std::free)> reply(
-        xcb_get_image_reply(c,
-                            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window.winId()),
-                                          0, 0, std::uint16_t(kWindow.width()),
-                                          std::uint16_t(kWindow.height()), ~0u),
-                            nullptr),
+        xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, xcb_window_t(window.winId()), 0, 0,
+                          std::uint16_t(kWindow.width()), std::uint16_t(kWindow.height()), ~0u),
+            nullptr),
         &std::free);
     if (!reply || xcb_get_image_data_length(reply.get()) != kWindow.width() * kWindow.height() * 4)
         return {};
@@ -61,8 +61,9 @@ std::string Differences(const QImage& shown, const QImage& expected) {
             if (shown.pixel(x, y) != expected.pixel(x, y) && !count++) first = {x, y};
     if (!count) return "none";
     return std::to_string(count) + " pixels, the first at " + std::to_string(first.x()) + ", " +
-           std::to_string(first.y()) + ": " + QString::number(shown.pixel(first), 16).toStdString() +
-           " for " + QString::number(expected.pixel(first), 16).toStdString();
+           std::to_string(first.y()) + ": " +
+           QString::number(shown.pixel(first), 16).toStdString() + " for " +
+           QString::number(expected.pixel(first), 16).toStdString();
 }
 
 // A picture whose every pixel tells where it is and which picture it is from.
@@ -197,7 +198,8 @@ TEST_F(ServerCanvasTest, EachFrameShowsItsOwnPicture) {
         both.DrawPicture({frame * 11, frame * 6});
         canvas.Flush();
         if (frame % 4 == 3)
-            EXPECT_EQ(Differences(WindowPixels(*window_), both.expected), "none") << "frame " << frame;
+            EXPECT_EQ(Differences(WindowPixels(*window_), both.expected), "none")
+                << "frame " << frame;
     }
 }
 
