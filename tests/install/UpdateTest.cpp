@@ -571,3 +571,66 @@ TEST_F(Update, ARunWaitsForAnotherAtWorkInTheSameFolder) {
     EXPECT_EQ(CountEntries(target + "/PHOTOS", ".bmp"), 5);
     if (other >= 0) ::close(other);
 }
+
+TEST_F(Update, ACancelEndsTheRunAtOnceAndLeavesTheInstallationAsItWas) {
+    // A large picture, first in the folders, is still being made when the
+    // small ones after it are done: a cancel then must not wait for it.
+    const std::string large = root + "/large";
+    std::filesystem::create_directories(large);
+    {
+        QImage picture(8000, 6000, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x) line[x] = qRgb(x * 7, y * 5, (x ^ y) & 255);
+        }
+        ASSERT_TRUE(picture.save(QString::fromStdString(large + "/0.jpg"), "JPG", 92));
+    }
+    const auto seconds = [](std::chrono::steady_clock::time_point from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    // How long the large picture takes to make on this machine now.
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const auto alone = std::chrono::steady_clock::now();
+    pid_t pid = SpawnInstaller({"--photos", large, root + "/alone"}, null);
+    ::close(null);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const double making = seconds(alone);
+
+    std::filesystem::copy_file(large + "/0.jpg", pictures + "/0.jpg");
+    for (int n = 1; n <= 60; ++n)
+        Save(pictures + "/small-" + std::to_string(n) + ".png", Png(QColor(n * 4, 0, 0), {20, 30}));
+    int pipe[2];
+    ASSERT_EQ(::pipe2(pipe, O_CLOEXEC), 0);
+    pid = SpawnInstaller({"--progress-lines", "--update", target}, pipe[1]);
+    ::close(pipe[1]);
+    ASSERT_GT(pid, 0);
+    // Cancelled once 20 are done, the large one not among them.
+    std::string seen;
+    char buffer[256];
+    for (int done = 0; done < 20;) {
+        const ssize_t n = ::read(pipe[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        seen.append(buffer, std::size_t(n));
+        const std::size_t end = seen.rfind('/');
+        const std::size_t start = seen.find_last_of('\n', end);
+        if (end != std::string::npos)
+            done = std::atoi(seen.c_str() + (start == std::string::npos ? 0 : start + 1));
+    }
+    const auto cancelled = std::chrono::steady_clock::now();
+    ::kill(pid, SIGTERM);
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    const double ending = seconds(cancelled);
+    ::close(pipe[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << seen;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << "the update ended before it was cancelled: " << seen;
+    EXPECT_LT(ending, making / 2) << "the large picture alone takes " << making << " s";
+    EXPECT_TRUE(ReadTree(target) == before);
+    // The build folder is removed by a process of its own, soon after.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (HasHiddenEntries(root) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(HasHiddenEntries(root));
+}

@@ -3,10 +3,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -58,67 +57,31 @@ bool BuildFolder::Create(const std::string& target) {
     return ::mkdir(installation_.c_str(), 0777) == 0;
 }
 
-namespace {
-
-// Removes the entry `name` of the folder `parent` with all that is in it,
-// with async-signal-safe calls only (it runs in a child of a process with
-// threads). Entries are removed as they are read, so a folder is read again
-// until nothing is left in it.
-void RemoveTreeAt(int parent, const char* name, int depth) {
-    if (::unlinkat(parent, name, 0) == 0 || (errno != EISDIR && errno != EPERM) || depth > 8)
-        return;
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return;
-    for (bool removed = true; removed;) {
-        removed = false;
-        ::lseek(fd, 0, SEEK_SET);
-        alignas(dirent64) char buffer[8192];
-        long n;
-        while ((n = ::syscall(SYS_getdents64, fd, buffer, sizeof buffer)) > 0)
-            for (long at = 0; at < n;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                const char* entryName = entry->d_name;
-                if (entryName[0] == '.' &&
-                    (entryName[1] == '\0' || (entryName[1] == '.' && entryName[2] == '\0')))
-                    continue;
-                RemoveTreeAt(fd, entryName, depth + 1);
-                removed = true;
-            }
-    }
-    ::close(fd);
-    ::unlinkat(parent, name, AT_REMOVEDIR);
-}
-
-} // namespace
-
 void BuildFolder::RemoveInBackground() {
-    if (path_.empty()) return;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // The child starts a grandchild, which nobody need wait for, and ends.
-        if (::fork() == 0) {
-            // The grandchild keeps the lock of this folder and nothing else of
-            // its parent's: the lock of the folder that holds the installation,
-            // inherited, would refuse the next run until the removal is done.
-            const int lock = ::fcntl(lock_, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-            const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
-            for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) ::dup2(null, fd);
-            const unsigned first = STDERR_FILENO + 1;
-            if (lock < 0) {
-                ::close_range(first, ~0U, 0);
-            } else {
-                if (unsigned(lock) > first) ::close_range(first, unsigned(lock) - 1, 0);
-                ::close_range(unsigned(lock) + 1, ~0U, 0);
-            }
-            RemoveTreeAt(AT_FDCWD, path_.c_str(), 0);
-        }
-        ::_exit(0);
-    }
-    if (child < 0) return; // the destructor removes it
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    path_.clear();
+    if (path_.empty() || lock_ < 0) return;
+    // rm, started without copying this process (posix_spawn does not fork
+    // its memory, which may be large: it runs while pictures are being made
+    // when a run is cancelled). It keeps the lock of this folder, as the
+    // descriptor just after the standard ones, and nothing else of this
+    // process: the lock of the folder that holds the installation, inherited,
+    // would keep the next run waiting until the removal is done.
+    constexpr int kLockFd = STDERR_FILENO + 1;
+    // dup2 onto itself would keep the close-on-exec flag.
+    const int lock = lock_ == kLockFd ? ::fcntl(lock_, F_DUPFD_CLOEXEC, kLockFd + 1) : lock_;
+    posix_spawn_file_actions_t actions;
+    if (lock < 0 || ::posix_spawn_file_actions_init(&actions) != 0)
+        return; // the destructor removes it
+    ::posix_spawn_file_actions_adddup2(&actions, lock, kLockFd);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        ::posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", O_RDWR, 0);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions, kLockFd + 1);
+    char rm[] = "/bin/rm", options[] = "-rf", end[] = "--";
+    char* argv[] = {rm, options, end, path_.data(), nullptr};
+    pid_t pid = 0;
+    const int started = ::posix_spawn(&pid, rm, &actions, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (lock != lock_) ::close(lock);
+    if (started == 0) path_.clear();
 }
 
 void RemoveLeftoverBuildFolders(const std::string& target) {

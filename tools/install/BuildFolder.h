@@ -24,7 +24,8 @@ public:
     // has ended (and holds the folder's lock, and no other descriptor of this
     // process, until it is done), instead of in the destructor: a replaced
     // installation of many files takes a while, and the next run need not
-    // wait for it.
+    // wait for it. Nobody waits for that process: one that outlives this
+    // process is the system's to reap.
     void RemoveInBackground();
     const std::string& Installation() const { return installation_; }
 

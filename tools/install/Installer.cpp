@@ -36,6 +36,7 @@
 #include <optional>
 #include <sched.h>
 #include <set>
+#include <shared_mutex>
 #include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -202,19 +203,87 @@ Existing Inspect(const std::string& target) {
     return {Existing::State::Other, {}};
 }
 
+// Ends the process at once when the run is cancelled while its new
+// installation is being made, rather than once the pictures in the making are
+// done: it waits for the writes under way, lets no other begin, leaves the
+// removal of the build folder to a process of its own, and ends this one, as
+// a failed run ends. Stopped before the new installation takes its place,
+// which a cancel no longer interrupts.
+class CancelAtOnce {
+public:
+    CancelAtOnce(const InstallerOptions& options, BuildFolder& folder, std::ostream& out,
+                 std::ostream& err)
+        : cancel_(options.endAtOnceOnCancel ? options.cancel : nullptr),
+          clearBar_(options.progress), folder_(folder), out_(out), err_(err) {
+        if (cancel_) thread_ = std::thread([this] { Watch(); });
+    }
+    ~CancelAtOnce() { Stop(); }
+    CancelAtOnce(const CancelAtOnce&) = delete;
+    CancelAtOnce& operator=(const CancelAtOnce&) = delete;
+
+    // Held by each write into the build folder.
+    std::shared_lock<std::shared_mutex> Writing() const { return std::shared_lock(gate_); }
+    void Stop() {
+        {
+            const std::lock_guard lock(mutex_);
+            stopped_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Watch() {
+        for (;;) {
+            {
+                std::unique_lock lock(mutex_);
+                // A signal handler can only set the flag: it is looked at now and then.
+                if (wake_.wait_for(lock, std::chrono::milliseconds(20),
+                                   [this] { return stopped_; }))
+                    return;
+            }
+            if (!cancel_->load()) continue;
+            const std::unique_lock writes(gate_);
+            {
+                const std::lock_guard lock(mutex_);
+                if (stopped_) return;
+            }
+            folder_.RemoveInBackground();
+            out_ << std::flush;
+            {
+                const auto lock = StderrLock(); // not while a decoder's stderr is caught
+                if (clearBar_) err_ << "\r\x1b[K";
+                err_ << "tessera-install: interrupted\n" << std::flush;
+            }
+            ::_exit(1);
+        }
+    }
+
+    const std::atomic<bool>* cancel_;
+    bool clearBar_;
+    BuildFolder& folder_;
+    std::ostream &out_, &err_;
+    mutable std::shared_mutex gate_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopped_ = false;
+    std::thread thread_;
+};
+
 // The folder in which a run builds its installation. Its files are named in
 // messages by their place in the target, the folder the user asked for, not
 // by the hidden build folder.
 class Build {
 public:
-    Build(std::string folder, std::string target)
-        : folder_(std::move(folder)), target_(std::move(target)) {}
+    Build(std::string folder, std::string target, const CancelAtOnce& cancel)
+        : folder_(std::move(folder)), target_(std::move(target)), cancel_(cancel) {}
 
     void MakeFolder(std::string_view name) const {
         if (::mkdir(Path(name).c_str(), 0777) != 0) Fail("create", name, std::strerror(errno));
     }
     void Write(const std::string& name, const QByteArray& bytes) const {
         if (bytes.isEmpty()) throw Failure{"cannot encode " + Quote(Shown(name))};
+        const auto writing = cancel_.Writing();
         if (!WriteNewFile(Path(name), bytes)) Fail("write", name, std::strerror(errno));
     }
     void WriteBytes(const std::string& name, const core::Bytes& bytes) const {
@@ -225,7 +294,10 @@ public:
     // `name`, or copies it where the file system cannot link. False when
     // there is no such file.
     bool Link(const std::string& from, const std::string& name) const {
-        if (::link((target_ + "/" + from).c_str(), Path(name).c_str()) == 0) return true;
+        {
+            const auto writing = cancel_.Writing();
+            if (::link((target_ + "/" + from).c_str(), Path(name).c_str()) == 0) return true;
+        }
         if (errno == ENOENT) return false;
         const std::optional<core::Bytes> bytes = core::ReadFileBytes(target_ + "/" + from);
         if (!bytes)
@@ -277,6 +349,7 @@ private:
     }
 
     std::string folder_, target_;
+    const CancelAtOnce& cancel_;
 };
 
 void WriteDataFolder(const Build& build) {
@@ -597,7 +670,8 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
     BuildFolder buildFolder;
     if (!buildFolder.Create(target))
         throw Failure{"cannot create a folder in " + Quote(parent) + ": " + std::strerror(errno)};
-    const Build build(buildFolder.Installation(), target);
+    CancelAtOnce cancelAtOnce(options, buildFolder, out, err);
+    const Build build(buildFolder.Installation(), target, cancelAtOnce);
     const std::string data = std::string(core::kDataFolder);
     for (std::string_view folder : {core::kPhotoFolder, core::kThumbFolder, core::kDataFolder})
         build.MakeFolder(folder);
@@ -742,6 +816,7 @@ int Install(const InstallerOptions& options, std::ostream& out, std::ostream& er
         build.Write(std::string(kSourcesFile), QByteArray::fromStdString(text));
     }
     build.Sync();
+    cancelAtOnce.Stop();
 
     const std::string windows = core::WindowsFolder();
     const bool record =

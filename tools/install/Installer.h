@@ -33,6 +33,11 @@ struct InstallerOptions {
     bool removeInBackground = false;
     // Set (from a signal handler) to stop early; the run then fails cleanly.
     const std::atomic<bool>* cancel = nullptr;
+    // For the command line: a cancel while the new installation is being made
+    // ends the process at once, with the pictures in the making left
+    // unfinished and the build folder removed by a process of its own, rather
+    // than once they are done.
+    bool endAtOnceOnCancel = false;
     // For tests: called in an update's last step, before it takes the lock of
     // the data folder (locked false) and with the lock held, just before the
     // new installation takes the old one's place (locked true).

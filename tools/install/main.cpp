@@ -135,6 +135,7 @@ int main(int argc, char** argv) {
         if (operand.empty()) return Usage("empty folder name");
     options.progress = ::isatty(STDERR_FILENO) == 1;
     options.cancel = &cancelled;
+    options.endAtOnceOnCancel = true;
     options.removeInBackground = true;
 
     qInstallMessageHandler(QuietQtMessages);
