@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <array>
@@ -465,8 +466,13 @@ void RunJobs(std::vector<Job>& jobs, int threads, const std::function<void(Job&)
     // than going back to the system and being faulted in afresh for each photo.
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    std::vector<std::thread> workers;
-    for (int t = 0; t < threads; ++t) workers.emplace_back(work);
+    // The workers are threads of Qt's global pool: Qt splits a large fill,
+    // scaling or conversion over that pool's threads unless it runs on one
+    // already, and the handing over costs more than it gains when every
+    // processor has a picture of its own to make.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(std::max(pool->maxThreadCount(), threads));
+    for (int t = 0; t < threads; ++t) pool->start(work);
     {
         std::unique_lock lock(mutex);
         while (running > 0) {
@@ -476,7 +482,6 @@ void RunJobs(std::vector<Job>& jobs, int threads, const std::function<void(Job&)
             lock.lock();
         }
     }
-    for (std::thread& worker : workers) worker.join();
     if (failure) throw *failure;
     if (cancel && cancel->load()) throw Failure{"interrupted"};
     shown(done);
