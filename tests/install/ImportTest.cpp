@@ -72,11 +72,6 @@ QByteArray ProgressiveJpeg(const QImage& image) {
     return bytes;
 }
 
-bool Near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
-           std::abs(a.blue() - b.blue()) < 40;
-}
-
 } // namespace
 
 class ImportPhotos : public InstallTest {

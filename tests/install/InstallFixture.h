@@ -8,6 +8,7 @@
 #include "core/Installation.h"
 
 #include <QByteArray>
+#include <QColor>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -90,4 +91,10 @@ inline std::pair<int, int> BmpDepth(const QByteArray& file) {
     if (file.size() < 54 || !file.startsWith("BM")) return {0, 0};
     auto u16 = [&](int at) { return int(quint8(file[at])) | int(quint8(file[at + 1])) << 8; };
     return {u16(28), u16(30)};
+}
+
+// Colours alike within what JPEG and scaling change.
+inline bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40;
 }

@@ -53,3 +53,44 @@ TEST(EncodeBmp24, WritesUncompressed24BitFromAnyFormat) {
         EXPECT_EQ(back.size(), QSize(7, 5));
     }
 }
+
+// Red on the left, blue on the right: a swap of the colour channels shows.
+static QImage RedAndBlue(QSize size, QImage::Format format) {
+    QImage picture(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            picture.setPixel(x, y, x < size.width() / 2 ? qRgb(220, 20, 20) : qRgb(20, 20, 220));
+    return picture.convertToFormat(format);
+}
+
+TEST(EncodeJpeg, WritesWhatReadsBackFromAnyFormatAndRowLength) {
+    // Rows longer than the pixels, as in a picture cut from a larger one.
+    std::vector<uchar> wideRows(std::size_t(40 * 4 + 12) * 24);
+    QImage padded(wideRows.data(), 40, 24, 40 * 4 + 12, QImage::Format_RGB32);
+    padded.fill(QColor(20, 20, 220));
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 20; ++x) padded.setPixel(x, y, qRgb(220, 20, 20));
+    struct Case {
+        const char* name;
+        QImage picture;
+    } cases[] = {
+        {"RGB32", RedAndBlue({64, 48}, QImage::Format_RGB32)},
+        {"ARGB32", RedAndBlue({64, 48}, QImage::Format_ARGB32)},
+        {"RGB888", RedAndBlue({64, 48}, QImage::Format_RGB888)},
+        {"Indexed8", RedAndBlue({64, 48}, QImage::Format_Indexed8)},
+        {"odd size", RedAndBlue({33, 17}, QImage::Format_RGB32)},
+        {"padded rows", padded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray jpeg = EncodeJpeg(c.picture);
+        QImage back;
+        ASSERT_TRUE(back.loadFromData(jpeg, "JPEG"));
+        ASSERT_EQ(back.size(), c.picture.size());
+        const int quarter = back.width() / 4;
+        EXPECT_TRUE(Near(back.pixelColor(quarter, back.height() / 2), QColor(220, 20, 20)));
+        EXPECT_TRUE(Near(back.pixelColor(back.width() - 1 - quarter, back.height() / 2),
+                         QColor(20, 20, 220)));
+    }
+    EXPECT_TRUE(EncodeJpeg(QImage()).isEmpty());
+}

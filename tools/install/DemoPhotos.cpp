@@ -66,9 +66,16 @@ void DrawNumber(QPainter& painter, int number, QRectF area, QColor outline) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 90));
     painter.drawPath(path.translated(5, 6)); // soft drop shadow
-    painter.setPen(QPen(outline, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // The outline is stroked on the path in the picture's own pixels, with the
+    // pen widened to match: through the painter's scaling, Qt strokes a wide
+    // pen several times slower, for the same look.
+    const QTransform toPixels = painter.transform();
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(QPen(outline, 7 * toPixels.m11(), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
+    painter.drawPath(toPixels.map(path));
+    painter.restore();
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
     painter.drawPath(path);

@@ -7,7 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <jpeglib.h>
 #include <unistd.h>
 
 namespace install {
@@ -45,13 +49,63 @@ QByteArray EncodeBmp24(const QImage& picture) {
     return bytes;
 }
 
+namespace {
+
+// libjpeg reports an error by calling error_exit, which must not return: it
+// jumps back to the encoder instead of ending the process.
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf back;
+};
+
+[[noreturn]] void JumpBack(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->back, 1);
+}
+
+// Encodes 32-bit pixels as they lie in memory, without a copy in another
+// format: libjpeg-turbo converts straight from them. Plain C, since the jump
+// back from an error passes over this frame: nothing here has a destructor.
+bool CompressJpeg(const uchar* pixels, int width, int height, qsizetype stride, uchar** out,
+                  unsigned long* size) {
+    jpeg_compress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpBack;
+    if (setjmp(error.back)) {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, out, size);
+    info.image_width = JDIMENSION(width);
+    info.image_height = JDIMENSION(height);
+    info.input_components = 4;
+    // QImage's 32-bit pixels are 0xffRRGGBB words.
+    info.in_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_set_defaults(&info); // baseline, standard Huffman tables (optimised ones cost time)
+    jpeg_set_quality(&info, kLargeQuality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = const_cast<uchar*>(pixels + qsizetype(info.next_scanline) * stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
 QByteArray EncodeJpeg(const QImage& picture) {
+    if (picture.isNull()) return {};
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    uchar* out = nullptr;
+    unsigned long size = 0;
+    const bool done =
+        CompressJpeg(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), &out, &size);
     QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(kLargeQuality);
-    if (!writer.write(picture.convertToFormat(QImage::Format_RGB32))) return {};
+    if (done) bytes = QByteArray(reinterpret_cast<const char*>(out), qsizetype(size));
+    std::free(out);
     return bytes;
 }
 
