@@ -2,6 +2,7 @@
 
 #include "core/Installation.h"
 #include "platform/Pointer.h"
+#include "platform/ServerCanvas.h"
 #include "saver/BackgroundColour.h"
 #include "saver/DevicePixels.h"
 #include "saver/SaverArea.h"
@@ -85,22 +86,41 @@ void SaverWindow::ShowFullScreen(bool floatingMode) {
     // The canvas comes before the window shows: on Wayland it holds the
     // window's pixels from the first frame on, and Qt paints none of them.
     bool canvas = false;
-    if (floatingMode && !InsideHostWindow(session_)) {
+    if (!InsideHostWindow(session_)) {
         winId();
-        canvas = DrawOnServer();
+        canvas = DrawOnServer(floatingMode);
     }
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(session_, *this, platform::HoldPointer::Yes))
         exit_.Watch(cover);
-    if (!floatingMode || !(canvas || DrawOnServer())) GiveWindowOfItsOwn(*IMGPhoto);
+    if (!canvas && !(floatingMode && DrawOnServer(floatingMode))) GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
 }
 
-bool SaverWindow::DrawOnServer() {
+bool SaverWindow::DrawOnServer(bool floatingMode) {
     if (!windowHandle()) return false;
-    canvas_ = platform::MakeWindowCanvas(*windowHandle());
-    if (!canvas_) return false;
+    // The centred photo changes only from photo to photo: the X server draws
+    // it from a picture sent through the connection at each new frame (no
+    // memory shared for frames that come a few times a minute), which spares
+    // the photo box a window and a copy of its pixels of its own. Elsewhere
+    // (Wayland) the box keeps its window.
+    std::unique_ptr<platform::WindowCanvas> canvas;
+    if (floatingMode) {
+        canvas = platform::MakeWindowCanvas(*windowHandle());
+    } else if (auto server = std::make_unique<platform::ServerCanvas>(
+                   *windowHandle(), platform::ServerCanvas::Transfer::Plain);
+               server->Available()) {
+        canvas = std::move(server);
+    }
+    if (!canvas) return false;
+    canvas_ = std::move(canvas);
     if (canvas_->HoldsWindowPixels()) setAttribute(Qt::WA_PaintOnScreen);
+    // Floating, each movement tick shows the frame; centred, each new frame
+    // once the window is on the screen (its first painting shows the frame).
+    if (!floatingMode)
+        connect(IMGPhoto, &ui::ImageBox::FrameChanged, this, [this] {
+            if (windowHandle()->isExposed()) ShowFrameOnServer(IMGPhoto->geometry());
+        });
     IMGPhoto->hide(); // the window paints the photo itself
     windowHandle()->installEventFilter(this);
     return true;
@@ -318,6 +338,8 @@ void SaverWindow::DrawStar() {
         canvas_->FillSurface(star, colour);
         for (const QRect& part : QRegion(star).subtracted(PhotoOnScreen(IMGPhoto->geometry())))
             canvas_->Fill(part, colour);
+        // Centred, no frame follows to send it.
+        if (!timerMover->IsActive()) canvas_->Flush();
         return;
     }
     if (stars_.size() >= kMostWaitingStars) stars_.erase(stars_.begin());

@@ -15,6 +15,11 @@
 // drawn by the window itself (on Wayland into the canvas), the photo box and
 // the tile layer staying hidden.
 //
+// Centred on X11 the X server draws the photo the same way, from a picture
+// sent through the connection at each new frame of the photo box (a new
+// photo, a step of its transition): the photo box then needs no window and
+// no copy of its pixels of its own.
+//
 // Otherwise on the screen the photo box is a window of its own inside the
 // saver window, and the saver window's own pixels are the surface: it draws
 // only what changes (a star), or all of it when it is painted whole (shown,
@@ -77,10 +82,10 @@ protected:
 
 private:
     void ShowFullScreen(bool floatingMode);
-    // Has the display's canvas draw the floating photo from now on (the X
-    // server, or buffers of the saver's own on Wayland); false where there
-    // is none.
-    bool DrawOnServer();
+    // Has the display's canvas draw the photo from now on (the X server, or
+    // floating on Wayland buffers of the saver's own); false where there is
+    // none.
+    bool DrawOnServer(bool floatingMode);
     // The X server's part of a frame: the photo moved from old (logical
     // pixels) to its place now, or its frame changed.
     void ShowFrameOnServer(const QRect& old);

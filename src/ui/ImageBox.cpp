@@ -173,7 +173,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     durationMs_ = TransitionDurationMs(effect_, param1_, param2_);
     if (durationMs_ <= 0 || to.isNull() || from.size() != to.size()) {
         frame_ = std::move(to);
-        update();
+        ShowFrame();
         return;
     }
     runEffect_ = effect_;
@@ -185,20 +185,20 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, 0, frame_);
     clock_.start();
     timer_.start();
-    update();
+    ShowFrame();
 }
 
 void ImageBox::Recompose() {
     FinishEffect();
     frame_ = Compose();
-    update();
+    ShowFrame();
 }
 
 void ImageBox::Tick() {
     const double progress = double(clock_.elapsed()) / durationMs_;
     if (progress >= 1) return FinishEffect();
     RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
-    update();
+    ShowFrame();
 }
 
 void ImageBox::FinishEffect() {
@@ -207,7 +207,12 @@ void ImageBox::FinishEffect() {
     frame_ = toFrame_;
     fromFrame_ = QImage();
     toFrame_ = QImage();
+    ShowFrame();
+}
+
+void ImageBox::ShowFrame() {
     update();
+    emit FrameChanged();
 }
 
 void ImageBox::paintEvent(QPaintEvent*) {

@@ -93,6 +93,9 @@ signals:
     void MouseReleased(QPoint position);
     // A box of this program was dropped here; source may be this box itself.
     void Dropped(ui::ImageBox* source);
+    // The frame changed (a new picture, a step of the effect), for an owner
+    // that shows the frame itself, the box hidden.
+    void FrameChanged();
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -110,6 +113,8 @@ private:
     QImage Compose() const;
     void ChangeTo(QImage picture, bool missing);
     void Recompose();
+    // Repaints the box with the frame that changed, and says so.
+    void ShowFrame();
     void Tick();
     void StartDrag();
 
