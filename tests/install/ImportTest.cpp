@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QImageWriter>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace install;
@@ -127,32 +128,41 @@ TEST_F(ImportPhotos, ImportsJpegPngAndBmpInNameOrderAndSkipsTheRest) {
 }
 
 TEST_F(ImportPhotos, TurnsAPhotoUprightByItsExifOrientation) {
-    // Stored landscape, 1200 x 800, red in its top left quarter; upright it is
-    // portrait with the red quarter at the top right.
-    QImage stored = Solid({1200, 800}, Qt::blue);
-    for (int y = 0; y < 400; ++y)
-        for (int x = 0; x < 600; ++x) stored.setPixel(x, y, qRgb(255, 0, 0));
-    const std::string file = photos + "/turned.jpg";
-    Save(file, WithOrientation6(Encode(stored, "JPEG")));
+    // Stored landscape, red in its top left quarter; upright it is portrait
+    // with the red quarter at the top right. The larger one is decoded
+    // reduced for the large copies too.
+    for (const QSize size : {QSize(1200, 800), QSize(3600, 2400)}) {
+        SCOPED_TRACE(size.width());
+        QImage stored = Solid(size, Qt::blue);
+        for (int y = 0; y < size.height() / 2; ++y)
+            for (int x = 0; x < size.width() / 2; ++x) stored.setPixel(x, y, qRgb(255, 0, 0));
+        const std::string file = photos + "/turned.jpg";
+        Save(file, WithOrientation6(Encode(stored, "JPEG")));
 
-    QString error;
-    const std::optional<QImage> loaded = LoadPhoto(file, kPhotoSize, &error);
-    ASSERT_TRUE(loaded) << error.toStdString();
-    EXPECT_NEAR(double(loaded->width()) / loaded->height(), 800.0 / 1200.0, 0.01);
+        QString error;
+        const std::optional<QImage> loaded = LoadPhoto(file, kPhotoSize, &error);
+        ASSERT_TRUE(loaded) << error.toStdString();
+        EXPECT_NEAR(double(loaded->width()) / loaded->height(), 800.0 / 1200.0, 0.01);
 
-    ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
-    EXPECT_TRUE(Near(PhotoPixel(1, 230, 100), Qt::red));
-    EXPECT_TRUE(Near(PhotoPixel(1, 50, 100), Qt::blue));
-    EXPECT_TRUE(Near(PhotoPixel(1, 230, 320), Qt::blue));
-    // The large copies stand upright too, in the proportions of the stored files.
-    const QImage large(QString::fromStdString(target + "/PHOTOS/p0001.jpg"));
-    const QImage largeThumb(QString::fromStdString(target + "/TNS/t0001.jpg"));
-    ASSERT_EQ(large.size(), kLargePhotoSize);
-    ASSERT_EQ(largeThumb.size(), kLargeThumbSize);
-    EXPECT_TRUE(Near(large.pixelColor(920, 400), Qt::red));
-    EXPECT_TRUE(Near(large.pixelColor(200, 400), Qt::blue));
-    EXPECT_TRUE(Near(largeThumb.pixelColor(200, 100), Qt::red));
-    EXPECT_TRUE(Near(largeThumb.pixelColor(40, 100), Qt::blue));
+        std::filesystem::remove_all(target);
+        ASSERT_EQ(RunPhotos(photos, target), 0) << errors.str();
+        EXPECT_TRUE(Near(PhotoPixel(1, 230, 100), Qt::red));
+        EXPECT_TRUE(Near(PhotoPixel(1, 50, 100), Qt::blue));
+        EXPECT_TRUE(Near(PhotoPixel(1, 230, 320), Qt::blue));
+        // The large copies stand upright too, in the proportions of the stored files.
+        const QImage large(QString::fromStdString(target + "/PHOTOS/p0001.jpg"));
+        const QImage largeThumb(QString::fromStdString(target + "/TNS/t0001.jpg"));
+        ASSERT_EQ(large.size(), kLargePhotoSize);
+        ASSERT_EQ(largeThumb.size(), kLargeThumbSize);
+        EXPECT_TRUE(Near(large.pixelColor(920, 400), Qt::red));
+        EXPECT_TRUE(Near(large.pixelColor(200, 400), Qt::blue));
+        EXPECT_TRUE(Near(large.pixelColor(920, 1300), Qt::blue));
+        // Filled to the box's edges but for the rounding of its proportions.
+        EXPECT_TRUE(Near(large.pixelColor(8, 844), Qt::blue));
+        EXPECT_TRUE(Near(large.pixelColor(1119, 8), Qt::red));
+        EXPECT_TRUE(Near(largeThumb.pixelColor(200, 100), Qt::red));
+        EXPECT_TRUE(Near(largeThumb.pixelColor(40, 100), Qt::blue));
+    }
 }
 
 TEST_F(ImportPhotos, FailsWhenNothingCanBeImported) {

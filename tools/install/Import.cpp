@@ -168,11 +168,16 @@ static std::optional<QByteArray> ReadWhole(const std::string& path, QString* err
     return bytes;
 }
 
+// How large a picture is decoded for a box: with detail to spare for a smooth
+// scaling, or at the size that fits the box, for a copy not scaled again.
+enum class Detail { Twice, Fitted };
+
 // Decodes a picture upright (EXIF orientation applied), at no less than twice
-// the size it needs to fill `box`; *reduced says whether the decoder made it
-// smaller than the picture stored in the file.
+// the size it needs to fill `box` or at the fitted size; *reduced says whether
+// the decoder made it smaller than the picture stored in the file.
 static std::optional<QImage> Decode(const QByteArray& file, const std::string& path, QSize box,
-                                    QString* error, bool* reduced = nullptr) {
+                                    QString* error, bool* reduced = nullptr,
+                                    Detail detail = Detail::Twice) {
     QByteArray bytes = file;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -192,7 +197,8 @@ static std::optional<QImage> Decode(const QByteArray& file, const std::string& p
     std::optional<LibpngReport> libpng;
     if (format == "png") libpng.emplace();
     // A JPEG decoder can scale while it decodes, which is much faster for large
-    // photos; keep twice the final size so that the smooth scaling has detail.
+    // photos: by a power of two in the decoder, then a short smooth step to the
+    // size asked for. Twice the final size leaves detail for a smooth scaling.
     const QSize stored = reader.size();
     bool scaled = false;
     if (stored.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize)) {
@@ -201,8 +207,11 @@ static std::optional<QImage> Decode(const QByteArray& file, const std::string& p
         const double scale = std::min(double(storedBox.width()) / stored.width(),
                                       double(storedBox.height()) / stored.height());
         if (scale < 0.5) {
-            reader.setScaledSize(QSize(std::max(1, int(std::ceil(stored.width() * scale * 2))),
-                                       std::max(1, int(std::ceil(stored.height() * scale * 2)))));
+            reader.setScaledSize(
+                detail == Detail::Fitted
+                    ? FittedSize(stored, storedBox)
+                    : QSize(std::max(1, int(std::ceil(stored.width() * scale * 2))),
+                            std::max(1, int(std::ceil(stored.height() * scale * 2)))));
             scaled = true;
         }
     }
@@ -232,9 +241,11 @@ std::optional<StoredPhoto> MakeStoredPhoto(const std::string& path, QString* err
     StoredPhoto stored;
     stored.photo = EncodeBmp24(FitToBox(*picture, kPhotoSize));
     stored.thumb = EncodeBmp24(FitToBox(*picture, kThumbSize));
-    // The large copies want more of the picture than the decoder kept for the small ones.
+    // The large copies want more of the picture than the decoder kept for the
+    // small ones: decoded again, straight at the large photo's size (scaling a
+    // large picture from twice that size costs more than the decoding).
     std::optional<QImage> large;
-    if (reduced) large = Decode(*bytes, path, kLargePhotoSize, error);
+    if (reduced) large = Decode(*bytes, path, kLargePhotoSize, error, nullptr, Detail::Fitted);
     const QImage& source = large ? *large : *picture;
     stored.largePhoto = EncodeJpeg(FitToBox(source, kLargePhotoSize));
     // The thumbnail's large copy is smaller than the box the small ones were decoded for.
