@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QPainter>
+#include <QThreadPool>
 
 #include <chrono>
 #include <cstdio>
@@ -81,15 +82,18 @@ install::InstallerOptions FromFolder(const std::string& folder, const std::strin
     return options;
 }
 
-// Pictures 800 x 600 as a camera folder holds them (JPEG), made on every thread.
-void MakePictures(const std::string& folder, int from, int to) {
+// Pictures as a camera folder holds them (JPEG, 600 x 800 unless said), made
+// on every thread.
+void MakePictures(const std::string& folder, int from, int to, QSize size = {600, 800}) {
     fs::create_directories(folder);
     const int threads = int(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back([&, t] {
             for (int n = from + t; n <= to; n += threads) {
-                QImage image = install::DemoPhoto(n).scaled(600, 800);
+                const QImage image =
+                    install::DemoPhoto(n, size.width() > 600 ? install::kLargeFactor : 1)
+                        .scaled(size);
                 char name[32];
                 std::snprintf(name, sizeof name, "/IMG_%05d.jpg", n);
                 image.save(QString::fromStdString(folder + name), "JPEG", 90);
@@ -116,32 +120,44 @@ int main(int argc, char** argv) {
     sched_getaffinity(0, sizeof set, &set);
     std::printf("threads: %d (the processors this process may use)\n\n", CPU_COUNT(&set));
 
-    std::printf("one demo photo, on one thread (ms, middle of 15):\n");
-    QImage photo, large;
-    std::printf("  draw 282 x 422          %7.2f\n",
-                PerCall([&](int n) { photo = install::DemoPhoto(n); }));
-    std::printf("  draw 1128 x 1688        %7.2f\n",
-                PerCall([&](int n) { large = install::DemoPhoto(n, install::kLargeFactor); }));
-    std::printf("  photo and thumb .bmp    %7.2f\n", PerCall([&](int) {
-                    install::EncodeBmp24(photo);
-                    install::EncodeBmp24(install::FitToBox(photo, install::kThumbSize));
-                }));
-    std::printf("  large photo .jpg        %7.2f\n",
-                PerCall([&](int) { install::EncodeJpeg(large); }));
-    std::printf("  large thumb .jpg        %7.2f\n", PerCall([&](int) {
-                    install::EncodeJpeg(install::FitToBox(photo, install::kLargeThumbSize));
-                }));
-    std::printf("  all four files          %7.2f\n\n",
-                PerCall([&](int n) { install::MakeDemoStoredPhoto(n); }));
+    // Measured on a thread of Qt's pool, as the installer's workers run, so
+    // that Qt does not spread the work of one picture over other threads.
+    QThreadPool::globalInstance()->start([&] {
+        std::printf("one demo photo, on one thread (ms, middle of 15):\n");
+        QImage photo, large;
+        std::printf("  draw 282 x 422          %7.2f\n",
+                    PerCall([&](int n) { photo = install::DemoPhoto(n); }));
+        std::printf("  draw 1128 x 1688        %7.2f\n",
+                    PerCall([&](int n) { large = install::DemoPhoto(n, install::kLargeFactor); }));
+        std::printf("  photo and thumb .bmp    %7.2f\n", PerCall([&](int) {
+                        install::EncodeBmp24(photo);
+                        install::EncodeBmp24(install::FitToBox(photo, install::kThumbSize));
+                    }));
+        std::printf("  large photo .jpg        %7.2f\n",
+                    PerCall([&](int) { install::EncodeJpeg(large); }));
+        std::printf("  large thumb .jpg        %7.2f\n", PerCall([&](int) {
+                        install::EncodeJpeg(install::FitToBox(photo, install::kLargeThumbSize));
+                    }));
+        std::printf("  all four files          %7.2f\n\n",
+                    PerCall([&](int n) { install::MakeDemoStoredPhoto(n); }));
+    });
+    QThreadPool::globalInstance()->waitForDone();
 
     install::InstallerOptions demo;
     demo.demoCount = count;
     demo.target = (root / "demo").string();
     const Run first = Install(demo);
-    std::printf(
-        "first import of %d demo photos with their copies: %.1f s (%.0f s of processor time)\n",
-        count, first.wall, first.cpu);
+    std::printf("first import of %d demo photos with their copies: %.1f s (%.0f s of processor "
+                "time, %.1f processors busy)\n",
+                count, first.wall, first.cpu, first.cpu / first.wall);
     fs::remove_all(root / "demo");
+
+    const std::string camera = (root / "camera").string();
+    MakePictures(camera, 1, 100, {3000, 4000});
+    const Run cameraImport = Install(FromFolder(camera, (root / "camera-inst").string()));
+    std::printf("\nfirst import of 100 JPEG pictures, 4000 x 3000: %.2f s (%.0f s of processor "
+                "time)\n",
+                cameraImport.wall, cameraImport.cpu);
 
     const std::string folder = (root / "pictures").string();
     const auto made = Clock::now();
@@ -214,6 +230,6 @@ int main(int argc, char** argv) {
         fs::remove_all(root, ec);
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    return first.status || fromFolder.status || unchanged.status || added.status || alone.status ||
-           removed.status;
+    return first.status || cameraImport.status || fromFolder.status || unchanged.status ||
+           added.status || alone.status || removed.status;
 }
