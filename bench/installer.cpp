@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
@@ -46,13 +47,21 @@ double CpuSeconds() {
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// Milliseconds that one call of `step` takes, the middle of several.
+// Processor time of the calling thread, which other processes on a busy
+// machine do not stretch as they stretch the time on the clock.
+double ThreadCpuMilliseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Milliseconds of processor time that one call of `step` takes, the middle of several.
 double PerCall(const std::function<void(int)>& step) {
     std::vector<double> times;
     for (int i = 1; i <= 15; ++i) {
-        const auto start = Clock::now();
+        const double start = ThreadCpuMilliseconds();
         step(i);
-        times.push_back(Seconds(start) * 1000);
+        times.push_back(ThreadCpuMilliseconds() - start);
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -123,7 +132,7 @@ int main(int argc, char** argv) {
     // Measured on a thread of Qt's pool, as the installer's workers run, so
     // that Qt does not spread the work of one picture over other threads.
     QThreadPool::globalInstance()->start([&] {
-        std::printf("one demo photo, on one thread (ms, middle of 15):\n");
+        std::printf("one demo photo, on one thread (ms of processor time, middle of 15):\n");
         QImage photo, large;
         std::printf("  draw 282 x 422          %7.2f\n",
                     PerCall([&](int n) { photo = install::DemoPhoto(n); }));
