@@ -339,73 +339,74 @@ int main(int argc, char** argv) {
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!wayland) bench::WaitUntilXAnswers();
 
-    QApplication app(argc, argv);
-    saver::KeepImageWorkOnOneThread(); // as StartSaver does
-    install::InstallerOptions options;
-    options.demoCount = 8;
-    options.target = (work.path() + "/install").toStdString();
-    if (install::RunInstaller(options, std::cerr, std::cerr) != 0) return 1;
-    Bench bench(app, work.path(), xvfb.processId());
+    // The application ends before its display server: Qt takes a compositor
+    // that goes first for a failure.
+    const int status = [&] {
+        QApplication app(argc, argv);
+        saver::KeepImageWorkOnOneThread(); // as StartSaver does
+        install::InstallerOptions options;
+        options.demoCount = 8;
+        options.target = (work.path() + "/install").toStdString();
+        if (install::RunInstaller(options, std::cerr, std::cerr) != 0) return 1;
+        Bench bench(app, work.path(), xvfb.processId());
 
-    const ui::PixelScale scale(
-        core::SaverScaleFactor(core::SaverScale::Fit, screenWidth, screenHeight));
-    const char* server = wayland ? "sway" : "Xvfb";
-    std::printf("saver on %d x %d %s (the design at %.2f times), %d s a case, %d run(s): "
-                "median [range]\n",
-                screenWidth, screenHeight, wayland ? "headless sway (pixman)" : "Xvfb",
-                scale.Factor(), seconds, runs);
-    std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
-                "20 with a photo change every 10 s, centred without one\n");
-    const std::string serverCpu = std::string("CPU % (") + server + ")";
-    std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)", serverCpu.c_str(),
-                "pixels/tick");
-    for (const Case& c : kCases) {
-        if (!wanted(c.key)) continue;
-        Figures f;
-        for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, f);
-        std::printf("%-28s %18s %22s %22s %22s\n", c.name, Spread(f.ticks, "%.1f").c_str(),
-                    Spread(f.ours, "%.2f").c_str(), Spread(f.x, "%.2f").c_str(),
-                    Spread(f.pixels, "%.0f").c_str());
-        std::fflush(stdout);
-    }
-    if (wanted("changes")) {
-        std::vector<double> totals, shortest, longest;
-        for (int run = 0; run < runs; ++run) {
-            double t = 0, s = 0, l = 0;
-            if (!bench.MeasureChanges(t, s, l)) {
-                std::printf("50 photo changes: fewer changes than that within 60 s\n");
-                break;
-            }
-            totals.push_back(t);
-            shortest.push_back(s);
-            longest.push_back(l);
-        }
-        std::vector<double> off;
-        for (double t : totals) off.push_back(100 * (t / 50 - 1));
-        std::printf("50 photo changes at PhotoSeconds 1, centred: %s s (%s %% off 50 s), gaps "
-                    "%s to %s s\n",
-                    Spread(totals, "%.3f").c_str(), Spread(off, "%+.3f").c_str(),
-                    Spread(shortest, "%.3f").c_str(), Spread(longest, "%.3f").c_str());
-        std::fflush(stdout);
-    }
-    if (wanted("memory")) {
-        std::printf(
-            "peak resident memory of tessera /s (MiB), 4 s with a photo change a second:\n");
+        const ui::PixelScale scale(
+            core::SaverScaleFactor(core::SaverScale::Fit, screenWidth, screenHeight));
+        const char* server = wayland ? "sway" : "Xvfb";
+        std::printf("saver on %d x %d %s (the design at %.2f times), %d s a case, %d run(s): "
+                    "median [range]\n",
+                    screenWidth, screenHeight, wayland ? "headless sway (pixman)" : "Xvfb",
+                    scale.Factor(), seconds, runs);
+        std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
+                    "20 with a photo change every 10 s, centred without one\n");
+        const std::string serverCpu = std::string("CPU % (") + server + ")";
+        std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)",
+                    serverCpu.c_str(), "pixels/tick");
         for (const Case& c : kCases) {
-            std::vector<double> peaks;
-            for (int run = 0; run < runs; ++run) peaks.push_back(bench.MeasureMemory(c));
-            std::printf("  %-28s %s\n", c.name, Spread(peaks, "%.1f").c_str());
+            if (!wanted(c.key)) continue;
+            Figures f;
+            for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, f);
+            std::printf("%-28s %18s %22s %22s %22s\n", c.name, Spread(f.ticks, "%.1f").c_str(),
+                        Spread(f.ours, "%.2f").c_str(), Spread(f.x, "%.2f").c_str(),
+                        Spread(f.pixels, "%.0f").c_str());
             std::fflush(stdout);
         }
-    }
-    const QSize box = scale.Size(core::kPhotoBoxSize);
-    std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(), box.height(),
-                box.width() * box.height(), screenWidth * screenHeight);
-    // sway ends after the application (the QProcess goes last): Qt takes a
-    // compositor that goes first for a failure.
-    if (!wayland) {
-        xvfb.terminate();
-        xvfb.waitForFinished();
-    }
-    return 0;
+        if (wanted("changes")) {
+            std::vector<double> totals, shortest, longest;
+            for (int run = 0; run < runs; ++run) {
+                double t = 0, s = 0, l = 0;
+                if (!bench.MeasureChanges(t, s, l)) {
+                    std::printf("50 photo changes: fewer changes than that within 60 s\n");
+                    break;
+                }
+                totals.push_back(t);
+                shortest.push_back(s);
+                longest.push_back(l);
+            }
+            std::vector<double> off;
+            for (double t : totals) off.push_back(100 * (t / 50 - 1));
+            std::printf("50 photo changes at PhotoSeconds 1, centred: %s s (%s %% off 50 s), gaps "
+                        "%s to %s s\n",
+                        Spread(totals, "%.3f").c_str(), Spread(off, "%+.3f").c_str(),
+                        Spread(shortest, "%.3f").c_str(), Spread(longest, "%.3f").c_str());
+            std::fflush(stdout);
+        }
+        if (wanted("memory")) {
+            std::printf(
+                "peak resident memory of tessera /s (MiB), 4 s with a photo change a second:\n");
+            for (const Case& c : kCases) {
+                std::vector<double> peaks;
+                for (int run = 0; run < runs; ++run) peaks.push_back(bench.MeasureMemory(c));
+                std::printf("  %-28s %s\n", c.name, Spread(peaks, "%.1f").c_str());
+                std::fflush(stdout);
+            }
+        }
+        const QSize box = scale.Size(core::kPhotoBoxSize);
+        std::printf("photo box: %d x %d = %d pixels; screen: %d pixels\n", box.width(),
+                    box.height(), box.width() * box.height(), screenWidth * screenHeight);
+        return 0;
+    }();
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    return status;
 }
