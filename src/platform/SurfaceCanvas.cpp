@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <qpa/qplatformnativeinterface.h>
@@ -38,11 +39,28 @@ void Released(void* data, wl_buffer*) {
 }
 const wl_buffer_listener kBufferListener = {Released};
 
+struct Globals {
+    wl_shm* shm = nullptr;
+    wl_compositor* compositor = nullptr;
+    wl_subcompositor* subcompositor = nullptr;
+};
+
+template <class T>
+void Bind(T*& global, wl_registry* registry, std::uint32_t name, const wl_interface& interface,
+          std::uint32_t version) {
+    if (!global) global = static_cast<T*>(wl_registry_bind(registry, name, &interface, version));
+}
+
 void Global(void* data, wl_registry* registry, std::uint32_t name, const char* interface,
-            std::uint32_t) {
+            std::uint32_t version) {
+    auto& globals = *static_cast<Globals*>(data);
     if (std::strcmp(interface, wl_shm_interface.name) == 0)
-        *static_cast<wl_shm**>(data) =
-            static_cast<wl_shm*>(wl_registry_bind(registry, name, &wl_shm_interface, 1));
+        Bind(globals.shm, registry, name, wl_shm_interface, 1);
+    // Version 4 damages a surface in its buffer's pixels.
+    else if (std::strcmp(interface, wl_compositor_interface.name) == 0 && version >= 4)
+        Bind(globals.compositor, registry, name, wl_compositor_interface, 4);
+    else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
+        Bind(globals.subcompositor, registry, name, wl_subcompositor_interface, 1);
 }
 void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {Global, GlobalRemoved};
@@ -72,40 +90,58 @@ SurfaceCanvas::SurfaceCanvas(QWindow& window) : window_(window) {
     wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(display), queue_);
     wl_registry* registry = wl_display_get_registry(display);
     wl_proxy_wrapper_destroy(display);
-    wl_shm* shm = nullptr;
-    wl_registry_add_listener(registry, &kRegistryListener, &shm);
+    Globals globals;
+    wl_registry_add_listener(registry, &kRegistryListener, &globals);
     wl_display_roundtrip_queue(display_, queue_);
     wl_registry_destroy(registry);
-    shm_ = shm;
+    shm_ = globals.shm;
+    compositor_ = globals.compositor;
+    subcompositor_ = globals.subcompositor;
+}
+
+SurfaceCanvas::Buffers::~Buffers() {
+    Clear();
+}
+
+void SurfaceCanvas::Buffers::Clear() {
+    for (Buffer* b : all) delete b;
+    all.clear();
+    front = nullptr;
 }
 
 SurfaceCanvas::~SurfaceCanvas() {
-    for (Buffer* b : buffers_) delete b;
+    // Every object of the queue goes before it.
+    if (layer_) wl_subsurface_destroy(layer_);
+    if (layerSurface_) wl_surface_destroy(layerSurface_);
+    layerBuffers_.Clear();
+    windowBuffers_.Clear();
+    if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
+    if (compositor_) wl_compositor_destroy(compositor_);
     if (shm_) wl_shm_destroy(shm_);
     if (queue_) wl_event_queue_destroy(queue_);
 }
 
-SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(QSize size) {
+SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size) {
     wl_display_dispatch_queue_pending(display_, queue_); // the buffers given back
     QElapsedTimer waited;
     waited.start();
     for (;;) {
         // Buffers of another size (the window was resized) go once free.
-        for (auto it = buffers_.begin(); it != buffers_.end();) {
+        for (auto it = buffers.all.begin(); it != buffers.all.end();) {
             if ((*it)->busy || (*it)->image.size() == size) {
                 ++it;
                 continue;
             }
-            if (front_ == *it) front_ = nullptr;
+            if (buffers.front == *it) buffers.front = nullptr;
             delete *it;
-            it = buffers_.erase(it);
+            it = buffers.all.erase(it);
         }
         // The one on the screen when the compositor no longer reads it (it
         // copied it): nothing to catch up with.
-        if (front_ && !front_->busy) return front_;
-        for (Buffer* b : buffers_)
+        if (buffers.front && !buffers.front->busy) return buffers.front;
+        for (Buffer* b : buffers.all)
             if (!b->busy) return b;
-        if (buffers_.size() < kMostBuffers || waited.elapsed() > kLongestWaitMs) break;
+        if (buffers.all.size() < kMostBuffers || waited.elapsed() > kLongestWaitMs) break;
         if (wl_display_roundtrip_queue(display_, queue_) < 0) return nullptr;
     }
     const int stride = size.width() * 4;
@@ -132,40 +168,51 @@ SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(QSize size) {
     b->image = QImage(static_cast<uchar*>(b->data), size.width(), size.height(), stride,
                       QImage::Format_RGB32);
     b->stale = QRect(QPoint(0, 0), size);
-    buffers_.push_back(b.get());
+    buffers.all.push_back(b.get());
     return b.release();
 }
 
+QRect SurfaceCanvas::WindowRect() const {
+    return {QPoint(0, 0), window_.size() * scale_};
+}
+
 SurfaceCanvas::Buffer* SurfaceCanvas::Prepare() {
-    if (back_ || !Available()) return back_;
-    back_ = FreeBuffer(window_.size() * scale_);
+    if (!Available()) return nullptr;
     if (!back_) {
+        back_ = FreeBuffer(windowBuffers_, WindowRect().size());
+        if (!back_) {
+            drawings_.clear();
+            damage_ = QRegion();
+            return nullptr;
+        }
+        QRegion covered;
+        for (const Drawing& d : drawings_) covered += d.area;
+        Buffer* front = windowBuffers_.front;
+        CopyPainter painter(back_->image);
+        if (front && front != back_)
+            for (const QRect& r : back_->stale.subtracted(covered))
+                painter.drawImage(r.topLeft(), front->image, r);
+        back_->stale = QRegion();
+    }
+    // Drawings kept after a painting of this frame go on top of it.
+    if (!drawings_.empty()) {
+        CopyPainter painter(back_->image);
+        for (const Drawing& d : drawings_) {
+            if (d.fromSurface)
+                painter.drawImage(d.area.topLeft(), surfaceImage_, d.area);
+            else if (!d.picture.isNull())
+                painter.drawImage(d.area.topLeft(), d.picture, d.area.translated(-d.at));
+            else
+                painter.fillRect(d.area, QColor::fromRgb(d.colour));
+        }
         drawings_.clear();
-        damage_ = QRegion();
-        return nullptr;
     }
-    QRegion covered;
-    for (const Drawing& d : drawings_) covered += d.area;
-    CopyPainter painter(back_->image);
-    if (front_ && front_ != back_)
-        for (const QRect& r : back_->stale.subtracted(covered))
-            painter.drawImage(r.topLeft(), front_->image, r);
-    back_->stale = QRegion();
-    for (const Drawing& d : drawings_) {
-        if (d.fromSurface)
-            painter.drawImage(d.area.topLeft(), surfaceImage_, d.area);
-        else if (!d.picture.isNull())
-            painter.drawImage(d.area.topLeft(), d.picture);
-        else
-            painter.fillRect(d.area, QColor::fromRgb(d.colour));
-    }
-    drawings_.clear();
     return back_;
 }
 
 void SurfaceCanvas::Keep(Drawing drawing) {
     if (!Available()) return;
-    drawing.area = drawing.area.intersected(QRect(QPoint(0, 0), window_.size() * scale_));
+    drawing.area = drawing.area.intersected(WindowRect());
     if (drawing.area.isEmpty()) return;
     damage_ += drawing.area;
     drawings_.push_back(std::move(drawing));
@@ -174,14 +221,75 @@ void SurfaceCanvas::Keep(Drawing drawing) {
 void SurfaceCanvas::SetPicture(const QImage& picture) {
     picture_ = picture;
     picture_.setDevicePixelRatio(1);
+    pictureChanged_ = true;
 }
 
 void SurfaceCanvas::DrawPicture(QPoint at) {
-    if (!picture_.isNull()) Keep({QRect(at, picture_.size()), picture_});
+    if (picture_.isNull()) return;
+    if (!layer_) return Keep({QRect(at, picture_.size()), picture_, at});
+    // The layer's place is in the window's logical pixels.
+    pictureAt_ = {at.x() / scale_ * scale_, at.y() / scale_ * scale_};
+}
+
+bool SurfaceCanvas::PictureOnLayer(bool trails) {
+    if (!Available() || !compositor_ || !subcompositor_) return false;
+    trails_ = trails;
+    if (layer_) return true;
+    layerSurface_ = wl_compositor_create_surface(compositor_);
+    layer_ = wl_subcompositor_get_subsurface(subcompositor_, layerSurface_, surface_);
+    // Input goes through to the window, which ends the saver on it.
+    wl_region* none = wl_compositor_create_region(compositor_);
+    wl_surface_set_input_region(layerSurface_, none);
+    wl_region_destroy(none);
+    wl_surface_set_buffer_scale(layerSurface_, scale_);
+    // The layer is synchronised with the window: its picture and its place
+    // change with the window's commit, in one frame.
+    return true;
+}
+
+bool SurfaceCanvas::ShowLayer() {
+    if (!layer_ || picture_.isNull()) return false;
+    // A buffer of the layer is a whole number of its logical pixels.
+    const QSize size(picture_.width() / scale_ * scale_, picture_.height() / scale_ * scale_);
+    if (size.isEmpty()) return false;
+    const QRect to(pictureAt_, size);
+    if (!pictureChanged_ && to == shownArea_) return false;
+    if (pictureChanged_) {
+        Buffer* b = FreeBuffer(layerBuffers_, size);
+        if (!b) return false;
+        CopyPainter(b->image).drawImage(0, 0, picture_);
+        wl_surface_attach(layerSurface_, b->buffer, 0, 0);
+        wl_surface_damage_buffer(layerSurface_, 0, 0, size.width(), size.height());
+        if (size != shownArea_.size()) {
+            wl_region* opaque = wl_compositor_create_region(compositor_);
+            wl_region_add(opaque, 0, 0, size.width() / scale_, size.height() / scale_);
+            wl_surface_set_opaque_region(layerSurface_, opaque);
+            wl_region_destroy(opaque);
+        }
+        wl_surface_commit(layerSurface_);
+        b->busy = true;
+        layerBuffers_.front = b;
+    }
+    if (to.topLeft() != shownArea_.topLeft() || shownPicture_.isNull())
+        wl_subsurface_set_position(layer_, to.x() / scale_, to.y() / scale_);
+    // The trail: what the move uncovers keeps the picture's image there, under
+    // what the frame draws.
+    if (trails_ && !shownPicture_.isNull()) {
+        std::vector<Drawing> trail;
+        for (const QRect& r : QRegion(shownArea_).subtracted(to))
+            trail.push_back({r.intersected(WindowRect()), shownPicture_, shownArea_.topLeft()});
+        std::erase_if(trail, [](const Drawing& d) { return d.area.isEmpty(); });
+        for (const Drawing& d : trail) damage_ += d.area;
+        drawings_.insert(drawings_.begin(), trail.begin(), trail.end());
+    }
+    shownPicture_ = picture_;
+    shownArea_ = to;
+    pictureChanged_ = false;
+    return true;
 }
 
 void SurfaceCanvas::Fill(const QRect& area, QRgb colour) {
-    Keep({area, {}, colour});
+    Keep({area, {}, {}, colour});
 }
 
 void SurfaceCanvas::MakeSurface(QSize size, QRgb colour) {
@@ -194,7 +302,7 @@ void SurfaceCanvas::FillSurface(const QRect& area, QRgb colour) {
 }
 
 void SurfaceCanvas::ShowSurface(const QRect& area) {
-    if (!surfaceImage_.isNull()) Keep({area.intersected(surfaceImage_.rect()), {}, 0, true});
+    if (!surfaceImage_.isNull()) Keep({area.intersected(surfaceImage_.rect()), {}, {}, 0, true});
 }
 
 std::unique_ptr<QPainter> SurfaceCanvas::PaintWindow(const QRegion& area) {
@@ -210,18 +318,23 @@ void SurfaceCanvas::Flush() {
     // A buffer on a window that the compositor has not configured yet is an
     // error that ends the connection: the drawings wait for it (Qt paints the
     // window whole then).
-    if (!window_.isExposed() || damage_.isEmpty() || !Prepare()) return;
-    wl_surface_attach(surface_, back_->buffer, 0, 0);
-    for (const QRect& r : damage_)
-        wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+    if (!Available() || !window_.isExposed()) return;
+    const bool layerChanged = ShowLayer();
+    if (!damage_.isEmpty() && Prepare()) {
+        wl_surface_attach(surface_, back_->buffer, 0, 0);
+        for (const QRect& r : damage_)
+            wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
+        for (Buffer* b : windowBuffers_.all)
+            if (b != back_) b->stale += damage_;
+        back_->busy = true;
+        windowBuffers_.front = back_;
+        back_ = nullptr;
+    } else if (!layerChanged) {
+        return;
+    }
+    damage_ = QRegion();
     wl_surface_commit(surface_);
     wl_display_flush(display_);
-    for (Buffer* b : buffers_)
-        if (b != back_) b->stale += damage_;
-    back_->busy = true;
-    front_ = back_;
-    back_ = nullptr;
-    damage_ = QRegion();
 }
 
 } // namespace platform

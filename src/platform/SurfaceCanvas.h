@@ -6,14 +6,21 @@
 // since it last showed and the frame does not cover; only the frame's changes
 // are damaged, so that the compositor recomposes only those. Qt paints none
 // of the window (Qt::WA_PaintOnScreen): its painting goes to PaintWindow.
+//
+// On its layer (PictureOnLayer) the picture is a subsurface with buffers of
+// its own, filled when the picture changes; a move only tells the compositor
+// the new place, so that a frame copies no picture pixels here but the trail
+// that the move leaves.
 #include "platform/WindowCanvas.h"
 
 #include <vector>
 
-struct wl_buffer;
+struct wl_compositor;
 struct wl_display;
 struct wl_event_queue;
 struct wl_shm;
+struct wl_subcompositor;
+struct wl_subsurface;
 struct wl_surface;
 
 namespace platform {
@@ -31,6 +38,7 @@ public:
 
     void SetPicture(const QImage& picture) override;
     void DrawPicture(QPoint at) override;
+    bool PictureOnLayer(bool trails) override;
     void Fill(const QRect& area, QRgb colour) override;
     void MakeSurface(QSize size, QRgb colour) override;
     void FillSurface(const QRect& area, QRgb colour) override;
@@ -42,33 +50,57 @@ public:
     struct Buffer;
 
 private:
-    // A drawing kept for Flush: a picture at area's corner, an area in one
-    // colour, or the surface's pixels there. Each covers its area whole.
+    // A drawing kept for Flush: a picture with its corner at `at`, an area in
+    // one colour, or the surface's pixels there. Each covers its area whole.
     struct Drawing {
         QRect area;
         QImage picture;
+        QPoint at;
         QRgb colour = 0;
         bool fromSurface = false;
+    };
+    // The buffers of one surface: the one attached last, which the
+    // compositor may hold until another replaces it, and the others.
+    struct Buffers {
+        std::vector<Buffer*> all;
+        Buffer* front = nullptr;
+        ~Buffers();
+        void Clear();
     };
     void Keep(Drawing drawing);
     // The buffer of this frame, brought up to the last frame where the
     // frame's drawings do not cover it, with the drawings made; null when
     // none can be had (the frame is lost).
     Buffer* Prepare();
-    Buffer* FreeBuffer(QSize size);
+    Buffer* FreeBuffer(Buffers& buffers, QSize size);
+    // The picture's layer brought to the picture and its place, the trail
+    // kept for the window's buffer; false when nothing changed there.
+    bool ShowLayer();
+    QRect WindowRect() const;
 
     QWindow& window_;
     wl_display* display_ = nullptr;
     wl_event_queue* queue_ = nullptr;
     wl_shm* shm_ = nullptr;
+    wl_compositor* compositor_ = nullptr;
+    wl_subcompositor* subcompositor_ = nullptr;
     wl_surface* surface_ = nullptr; // Qt's
     int scale_ = 1;
-    std::vector<Buffer*> buffers_;
-    Buffer* back_ = nullptr;  // prepared since the last Flush
-    Buffer* front_ = nullptr; // the last one attached
+    Buffers windowBuffers_;
+    Buffer* back_ = nullptr; // prepared since the last Flush
     std::vector<Drawing> drawings_;
     QRegion damage_;
     QImage picture_, surfaceImage_;
+
+    // The picture's layer, once asked for.
+    wl_surface* layerSurface_ = nullptr;
+    wl_subsurface* layer_ = nullptr;
+    Buffers layerBuffers_;
+    bool trails_ = false;
+    bool pictureChanged_ = false; // since it last went to the layer
+    QPoint pictureAt_;            // where DrawPicture put it last
+    QImage shownPicture_;         // on the layer, at shownArea_
+    QRect shownArea_;
 };
 
 } // namespace platform

@@ -24,8 +24,21 @@ public:
     // Keeps a picture for DrawPicture (any format; its pixels are copied one
     // to one, whatever its pixel ratio).
     virtual void SetPicture(const QImage& picture) = 0;
-    // The picture kept, with its top-left corner at a point of the window.
+    // The picture kept, with its top-left corner at a point of the window;
+    // nothing else the frame draws goes over it.
     virtual void DrawPicture(QPoint at) = 0;
+    // Puts the picture on a layer of its own over the window's pixels, which
+    // the display moves (a compositor's subsurface); false where there is no
+    // such layer, and the picture is drawn into the window's pixels. On its
+    // layer the picture hides the pixels under it without changing them:
+    // drawing there is kept for when it moves off, and no surface
+    // (MakeSurface) is needed to show them again. With trails, what the move
+    // uncovers keeps the picture's earlier image instead, as in a window
+    // without layers.
+    virtual bool PictureOnLayer(bool trails) {
+        (void)trails;
+        return false;
+    }
     // An area of the window in one colour.
     virtual void Fill(const QRect& area, QRgb colour) = 0;
 

@@ -152,8 +152,7 @@ void SaverWindow::resizeEvent(QResizeEvent*) {
     if (const ui::PixelScale scale = SaverScaleFor(session_, size()); !(scale == scale_))
         ApplyScale(scale);
     if (fxTile->isVisibleTo(this) || tiles_) fxTile->setGeometry(rect());
-    if (canvas_ && Starfield())
-        canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
+    if (canvas_ && Starfield() && !layered_) MakeStarSurface();
     if (session_.settings.DisplayMode == core::Centered) PlaceCentredPhoto();
     update();
 }
@@ -178,6 +177,7 @@ void SaverWindow::StartFloating() {
     PlacePhoto(FloatingPlace());
     ShowFullScreen(true);
     SetUpBackground(true);
+    if (canvas_) SetUpCanvas();
     NextPhoto();
     timerAnimate->setInterval(PhotoInterval());
     timerMover->Start();
@@ -193,12 +193,7 @@ int SaverWindow::PhotoInterval() const {
 void SaverWindow::SetUpBackground(bool floatingMode) {
     const core::SaverSettings& s = session_.settings;
     if (s.BackgroundsOn == 0) return;
-    if (s.BackgroundKind == 1) {
-        // The stars live in the server too, to show again where the photo uncovers them.
-        if (canvas_)
-            canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
-        timerBG->Start();
-    }
+    if (s.BackgroundKind == 1) timerBG->Start();
     if (s.BackgroundKind != 0) return;
     if (s.TileNumber < 11) {
         fxTile->setGeometry(rect());
@@ -219,6 +214,19 @@ void SaverWindow::SetUpBackground(bool floatingMode) {
         ApplyBackgroundColour(s, core::ColouredWindow::Saver,
                               [this](const QColor& c) { SetBackgroundColour(c); });
     }
+}
+
+void SaverWindow::SetUpCanvas() {
+    // Over the tiles the photo leaves its trails; over the others what it
+    // uncovers shows again.
+    layered_ = canvas_->PictureOnLayer(tiles_);
+    // Without a layer, the stars live in the canvas too, to show again where
+    // the photo uncovers them.
+    if (Starfield() && !layered_) MakeStarSurface();
+}
+
+void SaverWindow::MakeStarSurface() {
+    canvas_->MakeSurface(DeviceRect(rect(), devicePixelRatioF()).size(), background_.rgb());
 }
 
 void SaverWindow::SetBackgroundColour(const QColor& colour) {
@@ -284,8 +292,9 @@ void SaverWindow::ShowFrameOnServer(const QRect& old) {
     if (now != old || newFrame) {
         const QRect to = PhotoOnScreen(now);
         // What the move uncovers shows the background again; over the tiles
-        // it keeps the photo's earlier image, its trail.
-        if (!tiles_) {
+        // it keeps the photo's earlier image, its trail. A photo on a layer
+        // of its own uncovers the background by itself.
+        if (!tiles_ && !layered_) {
             for (const QRect& strip : QRegion(PhotoOnScreen(old)).subtracted(to)) {
                 if (Starfield())
                     canvas_->ShowSurface(strip);
@@ -332,6 +341,10 @@ void SaverWindow::DrawStar() {
     const QRect star = QRect(px, py, side, side).intersected(DeviceRect(rect(), ratio));
     if (star.isEmpty()) return;
     const QRgb colour = qRgb(red, green, blue);
+    if (canvas_ && layered_) {
+        canvas_->Fill(star, colour); // under the photo's layer too, to show when it moves off
+        return;
+    }
     if (canvas_) {
         // On the screen but under the photo, the star shows when the photo
         // uncovers it. Sent with the frame's requests.
@@ -394,8 +407,10 @@ void SaverWindow::PaintForServer(QPainter& painter, const QRegion& region) {
     for (const QRect& r : region) {
         const QRect pixels = DeviceRect(r, ratio);
         if (!tiles_) painter.fillRect(pixels, background_);
-        if (Starfield()) canvas_->FillSurface(pixels, background_.rgb());
+        if (Starfield() && !layered_) canvas_->FillSurface(pixels, background_.rgb());
     }
+    // A photo on a layer of its own is not the window's: what it hides is.
+    if (layered_) return;
     const QImage frame = ScreenFrame();
     if (!frame.isNull())
         painter.drawImage(PhotoOnScreen(IMGPhoto->geometry()), frame, frame.rect());

@@ -8,8 +8,9 @@
 // from the photo's frame: the photo at its new place, and what the move
 // uncovers (nothing over tiles: the photo's earlier images stay there as
 // trails). On X11 the X server draws from the frame kept in the server, one
-// batch of requests a frame with nothing heard back; on Wayland the canvas
-// draws into buffers of its own and hands the compositor only what changed.
+// batch of requests a frame with nothing heard back; on Wayland the photo is
+// a layer of its own that the compositor moves, over the window's pixels in
+// buffers of the canvas's own, and only what changed goes to the compositor.
 // The window's own painting shows the same state whenever it is painted
 // (shown, exposed, resized): the background and the photo at its place,
 // drawn by the window itself (on Wayland into the canvas), the photo box and
@@ -101,6 +102,10 @@ private:
     // The floating photo's place in the window, inside it.
     QPoint FloatingPlace() const;
     void SetUpBackground(bool floatingMode);
+    // The canvas for the background set up: the photo on a layer of its own
+    // where the canvas has one, else a surface for the stars.
+    void SetUpCanvas();
+    void MakeStarSurface();
     void MoveBoxTo(QPoint pixels);
     // The photo box's top-left corner, in the window (see GiveWindowOfItsOwn).
     void PlacePhoto(QPoint pixels);
@@ -118,6 +123,7 @@ private:
     std::unique_ptr<platform::WindowCanvas> canvas_; // only while the display's canvas draws
     qint64 canvasFrame_ = 0;                         // the frame in the canvas (cacheKey)
     bool tiles_ = false;                             // the window paints the tiles itself
+    bool layered_ = false; // the canvas shows the photo on a layer of its own
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The floating saver on a Wayland desktop (a headless sway), where it draws
-# into buffers of its own: over a plain colour the photo moves alone, leaving
-# nothing where it was; over the tiles its trails stay and grow, holding the
-# photo; over the starfield the stars gather.
+# into buffers of its own and the photo is a layer of its own: over a plain
+# colour the photo moves alone, leaving nothing where it was, and a movement
+# over it ends the saver; over the tiles its trails stay and grow, holding
+# the photo; over the starfield the stars gather.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 start_sway 1280x800
@@ -26,7 +27,12 @@ colour_moved() {
 }
 wait_until 60 colour_moved ||
     fail "the photo on the colour stays at $first, or leaves a trail: $(box_on "$work/d.png" "$colour")"
-stop_program "$tessera_pid"
+# The pointer over the photo is over the saver's window: a movement there ends it.
+[[ $(box_on "$work/d.png" "$colour") =~ ^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$ ]]
+x=$((BASH_REMATCH[3] + BASH_REMATCH[1] / 2)) y=$((BASH_REMATCH[4] + BASH_REMATCH[2] / 2))
+wl_pointer to "$x" "$y" sleep 100 to $((x + 2)) $((y + 1)) sleep 100 to $((x + 4)) $((y + 2))
+wait_until 30 ended "$tessera_pid" || fail "a movement over the floating photo did not end the saver"
+[[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly on the movement"
 
 # Tiles with trails: what differs from the bare tiles still differs later,
 # more of it differs later, and none of it is black. At the design's size, so

@@ -31,6 +31,8 @@ TYPED_TEST(WindowCanvasTest, OffItsDisplayItIsUnavailableAndDrawingOnItDoesNothi
          {QImage(), QImage(5, 7, QImage::Format_RGB32), QImage(3, 3, QImage::Format_Indexed8)})
         canvas.SetPicture(picture);
     canvas.DrawPicture({10, 10});
+    for (const bool trails : {false, true}) EXPECT_FALSE(canvas.PictureOnLayer(trails));
+    canvas.DrawPicture({12, 12});
     canvas.Fill({0, 0, 64, 48}, qRgb(1, 2, 3));
     canvas.MakeSurface({64, 48}, qRgb(0, 0, 0));
     canvas.FillSurface({-5, -5, 10, 10}, qRgb(9, 9, 9));
