@@ -93,13 +93,9 @@ ServerCanvas::ServerCanvas(QWindow& window, Transfer transfer) {
 
 ServerCanvas::~ServerCanvas() {
     // The connection is Qt's: it may be gone already when the program ends.
-    if (!gc_ || Connection() != c_) {
-        // Only this process's hold on the segments can go; the server lets
-        // go of them when the connection ends.
-        for (Segment& s : segments_)
-            if (s.pixels) shmdt(s.pixels);
-        return;
-    }
+    // Only this process's hold on the segments goes then (with the
+    // segments_); the server lets go of them when the connection ends.
+    if (!gc_ || Connection() != c_) return;
     FreeSegments();
     if (picture_) xcb_free_pixmap(c_, picture_);
     if (surface_) xcb_free_pixmap(c_, surface_);
@@ -214,7 +210,7 @@ bool ServerCanvas::MakeSegment(Segment& segment, std::size_t bytes) {
         shmctl(id, IPC_RMID, nullptr);
         return false;
     }
-    segment.pixels = static_cast<std::uint8_t*>(at);
+    segment.memory = std::make_shared<Mapping>(static_cast<std::uint8_t*>(at));
     segment.id = xcb_generate_id(c_);
     // One answer: whether the server could attach it (read only: it only
     // reads pictures from it).
@@ -225,23 +221,25 @@ bool ServerCanvas::MakeSegment(Segment& segment, std::size_t bytes) {
     // of it, also when either ends without doing so.
     shmctl(id, IPC_RMID, nullptr);
     if (!error) return true;
-    shmdt(at);
     segment = {};
     return false;
+}
+
+ServerCanvas::Mapping::~Mapping() {
+    shmdt(pixels);
 }
 
 void ServerCanvas::FreeSegments() {
     for (Segment& s : segments_) {
         if (s.readBy) xcb_discard_reply(c_, *s.readBy);
         if (s.id) xcb_shm_detach(c_, s.id);
-        if (s.pixels) shmdt(s.pixels);
         s = {};
     }
     front_ = -1;
     segmentSize_ = {};
 }
 
-void ServerCanvas::SharePicture(const QImage& pixels) {
+int ServerCanvas::BackSegment() {
     // The new picture goes into the segment that the server is not reading
     // from now; the server may still read an earlier picture from it until
     // it has answered the request sent after its last copy from there.
@@ -251,7 +249,25 @@ void ServerCanvas::SharePicture(const QImage& pixels) {
         std::free(xcb_get_input_focus_reply(c_, {*s.readBy}, nullptr));
         s.readBy.reset();
     }
-    std::memcpy(s.pixels, pixels.constBits(), std::size_t(pixels.sizeInBytes()));
+    return back;
+}
+
+QImage ServerCanvas::PictureBuffer(QSize size) {
+    if (!shared_ || size.isEmpty() || !MakeSegments(size)) return {};
+    const Segment& s = segments_[BackSegment()];
+    // Each picture over the segment holds its memory.
+    auto* hold = new std::shared_ptr<Mapping>(s.memory);
+    return QImage(
+        s.memory->pixels, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
+        [](void* held) { delete static_cast<std::shared_ptr<Mapping>*>(held); }, hold);
+}
+
+void ServerCanvas::SharePicture(const QImage& pixels) {
+    const int back = BackSegment();
+    const Segment& s = segments_[back];
+    // A picture drawn into the segment (PictureBuffer) is there already.
+    if (pixels.constBits() != s.memory->pixels)
+        std::memcpy(s.memory->pixels, pixels.constBits(), std::size_t(pixels.sizeInBytes()));
     // No copy from the segment shown so far follows this request.
     if (front_ >= 0) segments_[front_].readBy = xcb_get_input_focus(c_).sequence;
     front_ = back;

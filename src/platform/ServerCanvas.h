@@ -22,6 +22,7 @@
 #include <QSize>
 #include <QWindow>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 struct xcb_connection_t;
@@ -48,6 +49,7 @@ public:
     // The pictures and the surface live in the server.
     void SetPicture(const QImage& picture) override;
     void DrawPicture(QPoint at) override;
+    QImage PictureBuffer(QSize size) override;
     void Fill(const QRect& area, QRgb colour) override;
     void MakeSurface(QSize size, QRgb colour) override;
     void FillSurface(const QRect& area, QRgb colour) override;
@@ -57,9 +59,18 @@ public:
 
 private:
     // Memory shared with the server, of one picture's size.
+    // This process's hold on a segment's memory, for the canvas and each
+    // picture over it: the memory goes with the last of them.
+    struct Mapping {
+        explicit Mapping(std::uint8_t* at) : pixels(at) {}
+        ~Mapping();
+        Mapping(const Mapping&) = delete;
+        Mapping& operator=(const Mapping&) = delete;
+        std::uint8_t* const pixels;
+    };
     struct Segment {
         std::uint32_t id = 0; // the server's name for it
-        std::uint8_t* pixels = nullptr;
+        std::shared_ptr<Mapping> memory;
         // A request that the server answers only after its last read of
         // the segment; none once the answer is in.
         std::optional<unsigned> readBy;
@@ -69,6 +80,9 @@ private:
     bool MakeSegments(QSize size);
     bool MakeSegment(Segment& segment, std::size_t bytes);
     void FreeSegments();
+    // The segment that the next picture goes into, once the server has
+    // read the last picture from it.
+    int BackSegment();
     void SharePicture(const QImage& pixels);
     void SetColour(QRgb colour);
     void Upload(std::uint32_t target, const QImage& image);

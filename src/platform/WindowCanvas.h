@@ -39,6 +39,15 @@ public:
         (void)trails;
         return false;
     }
+    // An RGB32 picture of a size to draw the next picture into: given to
+    // SetPicture, it is kept with no copy. Its pixels are the caller's to
+    // draw until then, and stay readable as long as the picture lives. Null
+    // where the canvas has no such place (the caller draws into a picture
+    // of its own).
+    virtual QImage PictureBuffer(QSize size) {
+        (void)size;
+        return {};
+    }
     // An area of the window in one colour.
     virtual void Fill(const QRect& area, QRgb colour) = 0;
 

@@ -122,6 +122,9 @@ bool SaverWindow::DrawOnServer(bool floatingMode) {
             if (windowHandle()->isExposed()) ShowFrameOnServer(IMGPhoto->geometry());
         });
     IMGPhoto->hide(); // the window paints the photo itself
+    // The transitions draw their frames where the canvas keeps its pictures.
+    IMGPhoto->SetFrameBuffers(
+        [this](QSize size) { return canvas_ ? canvas_->PictureBuffer(size) : QImage(); });
     windowHandle()->installEventFilter(this);
     return true;
 }

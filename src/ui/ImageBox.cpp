@@ -182,7 +182,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     fromFrame_ = from;
     toFrame_ = std::move(to);
     frame_ = BlankFrame(*this);
-    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, 0, frame_);
+    RenderFrame(0);
     clock_.start();
     timer_.start();
     ShowFrame();
@@ -197,8 +197,19 @@ void ImageBox::Recompose() {
 void ImageBox::Tick() {
     const double progress = double(clock_.elapsed()) / durationMs_;
     if (progress >= 1) return FinishEffect();
-    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
+    RenderFrame(progress);
     ShowFrame();
+}
+
+void ImageBox::RenderFrame(double progress) {
+    if (frameBuffers_) {
+        QImage buffer = frameBuffers_(toFrame_.size());
+        if (buffer.size() == toFrame_.size() && buffer.format() == QImage::Format_RGB32) {
+            buffer.setDevicePixelRatio(toFrame_.devicePixelRatio());
+            frame_ = std::move(buffer);
+        }
+    }
+    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
 }
 
 void ImageBox::FinishEffect() {

@@ -15,6 +15,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,12 @@ public:
 
     // The frame being shown (the picture as the box draws it, without border).
     QImage Frame() const { return frame_; }
+    // Where a running effect draws each of its frames: an RGB32 picture of
+    // the frame's size in pixels from whoever shows the frames, so that a
+    // frame goes to the screen with no copy (null: the box's own, drawn
+    // over from frame to frame).
+    using FrameBuffers = std::function<QImage(QSize)>;
+    void SetFrameBuffers(FrameBuffers buffers) { frameBuffers_ = std::move(buffers); }
 
 signals:
     void Clicked();
@@ -116,12 +123,16 @@ private:
     // Repaints the box with the frame that changed, and says so.
     void ShowFrame();
     void Tick();
+    // Draws the running effect's frame now into a buffer of FrameBuffers
+    // or, without one, over the frame.
+    void RenderFrame(double progress);
     void StartDrag();
 
     QImage picture_;
     bool missing_ = false;
     bool hasPicture_ = false; // false until the first change: the box is empty
     QImage frame_, fromFrame_, toFrame_;
+    FrameBuffers frameBuffers_;
     bool fill_ = false, tiled_ = false, changed_ = false;
     double scale_ = 1;
     QString tag_;

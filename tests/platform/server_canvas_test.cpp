@@ -203,4 +203,44 @@ TEST_F(ServerCanvasTest, EachFrameShowsItsOwnPicture) {
     }
 }
 
+// Pictures drawn where the canvas keeps them (as the transitions draw their
+// frames): each shows where it is drawn, with no copy needed; the
+// connection's canvas has no such place. A picture over the canvas's memory
+// stays readable after the canvas has let go of it (a new size, the canvas
+// gone).
+TEST_F(ServerCanvasTest, PicturesDrawnWhereTheCanvasKeepsThemShowAsDrawn) {
+    platform::ServerCanvas plain(*window_, Transfer::Plain);
+    EXPECT_TRUE(plain.PictureBuffer({60, 40}).isNull());
+
+    auto canvas = std::make_unique<platform::ServerCanvas>(*window_);
+    if (!serverShares_) {
+        EXPECT_TRUE(canvas->PictureBuffer({60, 40}).isNull());
+        return;
+    }
+    Both both(*canvas);
+    both.Fill(QRect(QPoint(0, 0), kWindow), qRgb(0, 0, 0));
+    std::vector<QImage> drawn;
+    for (int frame = 0; frame < 5; ++frame) {
+        QImage buffer = canvas->PictureBuffer({60, 40});
+        ASSERT_EQ(buffer.size(), QSize(60, 40));
+        ASSERT_EQ(buffer.format(), QImage::Format_RGB32);
+        const QImage pattern = Pattern({60, 40}, frame * 13);
+        QPainter(&buffer).drawImage(0, 0, pattern);
+        both.SetPicture(buffer);
+        both.DrawPicture({frame * 25, frame * 15});
+        drawn.push_back(pattern);
+        // Drawn and kept again, the picture is the same.
+        EXPECT_EQ(buffer, pattern);
+    }
+    canvas->Flush();
+    EXPECT_EQ(Differences(WindowPixels(*window_), both.expected), "none");
+
+    QImage kept = canvas->PictureBuffer({60, 40});
+    QPainter(&kept).drawImage(0, 0, drawn[0]);
+    canvas->SetPicture(Pattern({30, 20}, 1)); // another size: other segments
+    EXPECT_EQ(kept, drawn[0]);
+    canvas.reset();
+    EXPECT_EQ(kept, drawn[0]);
+}
+
 } // namespace

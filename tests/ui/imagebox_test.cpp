@@ -8,8 +8,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,52 @@ TEST_F(ImageBoxTest, AChangeDuringAnEffectFinishesItAtOnce) {
     box.FinishEffect();
     EXPECT_FALSE(box.EffectRunning());
     EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
+}
+
+// Given buffers, an effect draws each frame into the one it is given at that
+// frame, and the box shows it; a buffer that does not fit (another size or
+// kind of pixels, or none) leaves the box drawing into a frame of its own.
+TEST_F(ImageBoxTest, AnEffectDrawsEachFrameIntoTheBufferItIsGiven) {
+    struct Case {
+        const char* what;
+        std::function<QImage(QSize)> make;
+        bool used;
+    };
+    const Case cases[] = {
+        {"fits", [](QSize s) { return QImage(s, QImage::Format_RGB32); }, true},
+        {"another size", [](QSize s) { return QImage(s / 2, QImage::Format_RGB32); }, false},
+        {"another format", [](QSize s) { return QImage(s, QImage::Format_ARGB32); }, false},
+        {"none", [](QSize) { return QImage(); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<QSize> asked;
+        std::vector<const uchar*> given;
+        box.SetFrameBuffers([&](QSize size) {
+            asked.push_back(size);
+            QImage buffer = c.make(size);
+            given.push_back(buffer.constBits());
+            return buffer;
+        });
+        box.SetEffect(0, 5, 5);
+        box.SetPicture(Plain(Qt::red));
+        EXPECT_TRUE(asked.empty()); // no effect, no frames
+        box.SetEffect(21, 40, 5);   // a cross-dissolve of ten seconds
+        box.SetPicture(Plain(Qt::blue));
+        ASSERT_TRUE(box.EffectRunning());
+        // Drawn as the box's own frame would be: a blend of red and blue.
+        const auto blended = [&] {
+            const QColor mid = Shown(box, {20, 15});
+            return asked.size() >= 3 && mid.blue() > 0 && mid.red() > 0;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(blended, 5000));
+        for (const QSize& size : asked) EXPECT_EQ(size, QSize(40, 30));
+        EXPECT_EQ(box.Frame().constBits() == given.back(), c.used);
+        EXPECT_EQ(box.Frame().size(), QSize(40, 30));
+        box.FinishEffect();
+        EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
+    }
+    box.SetFrameBuffers({});
 }
 
 TEST_F(ImageBoxTest, ResizingDuringAnEffectShowsTheNewPictureAtTheNewSize) {
