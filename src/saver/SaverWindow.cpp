@@ -61,6 +61,37 @@ SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
         session.settings.FloatSpeed > 0 ? session.settings.FloatSpeed : kSlowestFloatSpeed;
     exit_.SetPhoto(IMGPhoto);
     exit_.Watch(this);
+    PrepareFirstPhoto();
+}
+
+int SaverWindow::PhotoCount() const {
+    return session_.saver.empty() ? int(session_.installation.PhotoFiles.size())
+                                  : int(session_.saver.size());
+}
+
+const std::string& SaverWindow::PhotoPath(int number) const {
+    return session_.saver.empty() ? session_.installation.PhotoFiles[std::size_t(number - 1)]
+                                  : session_.saver[std::size_t(number - 1)].photoPath;
+}
+
+void SaverWindow::PrepareFirstPhoto() {
+    // Both modes start from PhotoIndex 0.
+    const int count = PhotoCount();
+    if (count == 0) return;
+    firstPhoto_.path = PhotoPath(core::NextPhotoNumber(0, count));
+    firstPhoto_.pixels = IMGPhoto->PicturePixels();
+    firstPhoto_.picture =
+        std::async(std::launch::async, [path = firstPhoto_.path, pixels = firstPhoto_.pixels] {
+            return ui::LoadPictureFile(path, pixels);
+        });
+}
+
+bool SaverWindow::ShowPreparedPhoto(const std::string& path) {
+    if (!firstPhoto_.picture.valid()) return false;
+    QImage picture = firstPhoto_.picture.get();
+    if (path != firstPhoto_.path || IMGPhoto->PicturePixels() != firstPhoto_.pixels) return false;
+    IMGPhoto->ShowLoadedPicture(std::move(picture));
+    return true;
 }
 
 core::TwipsSize SaverWindow::WindowTwips() const {
@@ -245,15 +276,13 @@ void SaverWindow::NextPhoto() {
         const core::EffectChoice choice = core::ChooseEffect(session_.random);
         IMGPhoto->SetEffect(choice.effect, choice.param1, choice.param2);
     }
-    const bool arranged = !session_.saver.empty();
-    const int count =
-        arranged ? int(session_.saver.size()) : int(session_.installation.PhotoFiles.size());
+    const int count = PhotoCount();
     if (count == 0) return;
     const int i = core::NextPhotoNumber(PhotoIndex, count);
     // A photo that cannot be loaded shows as the box's missing picture; the
     // sequence goes on at the next change.
-    IMGPhoto->LoadPicture(arranged ? session_.saver[i - 1].photoPath
-                                   : session_.installation.PhotoFiles[i - 1]);
+    const std::string& path = PhotoPath(i);
+    if (!ShowPreparedPhoto(path)) IMGPhoto->LoadPicture(path);
     PhotoIndex = i;
     if (session_.settings.CameraClicks == 1 && visible) session_.cues.PlayCamera();
 }

@@ -42,7 +42,9 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace saver {
@@ -111,6 +113,15 @@ private:
     void PlacePhoto(QPoint pixels);
     core::TwipsSize WindowTwips() const;
     int PhotoInterval() const;
+    // The photos shown in turn: the saver's arrangement, else every photo.
+    int PhotoCount() const;
+    const std::string& PhotoPath(int number) const; // from 1
+    // Starts decoding the first photo on a thread of its own, for the photo
+    // box as it is, so that the decoding runs while the window shows.
+    void PrepareFirstPhoto();
+    // Shows that photo when it is the one at path, decoded for the box as it
+    // is now; false otherwise (it goes either way).
+    bool ShowPreparedPhoto(const std::string& path);
 
     core::Session& session_;
     ExitOnInput exit_;
@@ -126,6 +137,11 @@ private:
     bool layered_ = false; // the canvas shows the photo on a layer of its own
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
+    struct PreparedPhoto {
+        std::string path;
+        QSize pixels;
+        std::future<QImage> picture;
+    } firstPhoto_;
 };
 
 } // namespace saver

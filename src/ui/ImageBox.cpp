@@ -75,11 +75,18 @@ bool ImageBox::LoadPicture(const std::string& storedPath) {
     FinishEffect();
     if (!frame_.isNull()) picture_ = QImage();
     // The large copy where the box shows more pixels than the stored file has.
-    const QSize pixels = (QSizeF(size()) * devicePixelRatioF()).toSize();
-    QImage picture = LoadPictureFile(storedPath, pixels);
+    return ShowLoadedPicture(LoadPictureFile(storedPath, PicturePixels()));
+}
+
+QSize ImageBox::PicturePixels() const {
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
+bool ImageBox::ShowLoadedPicture(QImage picture) {
     // A picture that fills the box pixel for pixel takes the box's ratio (its
     // own ratio only counts when it is drawn at its own size).
-    if (fill_ && picture.size() == pixels) picture.setDevicePixelRatio(devicePixelRatioF());
+    if (fill_ && picture.size() == PicturePixels())
+        picture.setDevicePixelRatio(devicePixelRatioF());
     const bool loaded = !picture.isNull();
     ChangeTo(std::move(picture), !loaded);
     return loaded;

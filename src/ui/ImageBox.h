@@ -40,6 +40,13 @@ public:
     // through the current effect. False when it cannot be read: the box then
     // changes to the missing picture.
     bool LoadPicture(const std::string& storedPath);
+    // The pixels a picture covers in the box (its size at the screen's pixel
+    // ratio): what LoadPicture asks LoadPictureFile for.
+    QSize PicturePixels() const;
+    // Changes to a picture that LoadPictureFile gave for PicturePixels (one
+    // decoded ahead), as LoadPicture does: false, and the missing picture,
+    // for a null one.
+    bool ShowLoadedPicture(QImage picture);
     // The same from memory; a null image gives the missing picture.
     void SetPicture(const QImage& picture);
     // Changes to no picture (the box's background colour) through the effect.

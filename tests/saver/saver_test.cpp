@@ -16,6 +16,7 @@
 #include <QThread>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -80,6 +81,59 @@ TEST_F(SaverTest, ShowsThePhotoListInOrderAndWraps) {
         EXPECT_EQ(PhotoPixel(), PhotoColour(expected));
     }
     EXPECT_EQ(window->timerAnimate->interval(), 10000);
+}
+
+TEST_F(SaverTest, TheFirstPhotoDecodedAheadIsShownOnlyWhenItIsStillTheOneForTheBox) {
+    // The first photo has a large copy of its own colour: the box of the
+    // 800 x 800 screen (1.25 times the design) shows more pixels than the
+    // stored file has, so the copy is what it shows.
+    const QColor copyColour(250, 250, 40);
+    QImage copy(4 * 282, 4 * 422, QImage::Format_RGB32);
+    copy.fill(copyColour);
+    ASSERT_TRUE(copy.save(dir.path() + "/PHOTOS/p1.jpg", "JPEG", 95));
+    const auto near = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) <= 4 && std::abs(qGreen(a) - b.green()) <= 4 &&
+               std::abs(qBlue(a) - b.blue()) <= 4;
+    };
+    const struct {
+        const char* name;
+        std::function<void(saver::SaverWindow&)>
+            meanwhile; // between the window's making and its start
+        QSize box;     // empty: the box as made
+        bool copy;     // the first photo is the one with the copy
+    } cases[] = {
+        {"as made", [](saver::SaverWindow&) {}, {}, true},
+        {"a larger box",
+         [](saver::SaverWindow& w) { w.IMGPhoto->resize(500, 750); },
+         {500, 750},
+         true},
+        {"another first photo",
+         [this](saver::SaverWindow&) {
+             session.saver = {{session.installation.PhotoFiles[1], "", 2}};
+         },
+         {},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.saver.clear();
+        session.settings.DisplayMode = core::Centered;
+        delete window;
+        window = new saver::SaverWindow(session);
+        c.meanwhile(*window);
+        window->StartCentred();
+        const QSize pixels = window->IMGPhoto->PicturePixels();
+        if (!c.box.isEmpty()) EXPECT_EQ(window->IMGPhoto->size(), c.box);
+        const QImage picture = window->IMGPhoto->Picture();
+        if (c.copy) {
+            // Decoded to cover the box as it is, not as it was made.
+            EXPECT_GE(picture.width(), pixels.width());
+            EXPECT_GE(picture.height(), pixels.height());
+            EXPECT_TRUE(near(PhotoPixel(), copyColour)) << std::hex << PhotoPixel();
+        } else {
+            EXPECT_EQ(PhotoPixel(), PhotoColour(2));
+        }
+    }
 }
 
 TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
