@@ -136,6 +136,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // Qt's own event dispatcher wakes less often than GLib's, which matters
     // to a saver that moves a photo at every displayed frame.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    if (mode == Mode::Saver) platform::StartNoSessionBus();
     std::unique_ptr<QApplication> application = platform::OpenDisplay(
         argc, argv,
         mode == Mode::Saver ? platform::WindowFrames::None : platform::WindowFrames::Some);

@@ -43,6 +43,12 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv, WindowFrames f
     return application;
 }
 
+void StartNoSessionBus() {
+    // An address of no kind of connection: connecting to it fails at once.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
 namespace {
 // Qt's sound service says this on every start when no sound server runs.
 constexpr const char* kNoSoundServer = "pa_context_connect() failed";

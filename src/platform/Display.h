@@ -17,6 +17,12 @@ enum class WindowFrames { Some, None };
 std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv,
                                           WindowFrames frames = WindowFrames::Some);
 
+// For the saver: where no session bus runs, none is started. Qt's
+// accessibility connects to the session bus as the first window shows, and
+// for a program that names no bus libdbus starts one (dbus-launch) and waits
+// for it; a bus that runs is used as before. Before OpenDisplay.
+void StartNoSessionBus();
+
 // Silences the sound service's complaints when no sound server runs (the
 // cues are then silent, which is expected); other messages stay visible.
 void QuietenSoundService();
