@@ -264,6 +264,9 @@ TEST_F(ImportPhotos, PutsWhatLibpngSaysIntoTheSkipMessage) {
     const QByteArray png = Encode(Detailed({64, 64}), "PNG");
     QByteArray badChunk = png;
     badChunk[40] = char(badChunk[40] ^ 0xFF); // inside the type of the first data chunk
+    QByteArray badData = png; // a byte of the pixels changed: only the checksum tells
+    const qsizetype pixels = badData.indexOf("IDAT") + 20;
+    badData[pixels] = char(badData[pixels] ^ 0x01);
     struct Case {
         std::string name;
         QByteArray bytes;
@@ -271,6 +274,7 @@ TEST_F(ImportPhotos, PutsWhatLibpngSaysIntoTheSkipMessage) {
     } cases[] = {
         {"a-cut.png", png.left(60), "(Read Error)"},
         {"b-bad-chunk.png", badChunk, "invalid chunk type)"},
+        {"b-bad-data.png", badData, "CRC error)"},
     };
     for (const Case& c : cases) Save(photos + "/" + c.name, c.bytes);
     Save(photos + "/c-whole.png", png);

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImageIOHandler>
 #include <QImageReader>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace install {
 
@@ -91,6 +93,27 @@ static bool BmpIsWhole(const QByteArray& bytes) {
     if (compression != 0 && compression != 3 && compression != 6) return true;
     const qint64 stride = (width * bits + 31) / 32 * 4;
     return offset <= bytes.size() && (stride == 0 || height <= (bytes.size() - offset) / stride);
+}
+
+// libpng says what is wrong with a damaged PNG file on stderr (see
+// LibpngReport below), which only one file at a time can have caught. A file
+// whose chunks follow one another whole up to its end chunk, each with its
+// checksum right, is not damaged so: it is decoded without, on every thread
+// at once.
+static bool PngIsWhole(const QByteArray& bytes) {
+    static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (!bytes.startsWith(QByteArrayView(kSignature, 8))) return false;
+    const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
+    for (qsizetype at = 8; bytes.size() - at >= 12;) {
+        const qsizetype length = qFromBigEndian<quint32>(data + at);
+        if (length > bytes.size() - at - 12) return false;
+        const uchar* type = data + at + 4; // the checksum covers type and data
+        if (::crc32(0, type, uInt(length + 4)) != qFromBigEndian<quint32>(type + 4 + length))
+            return false;
+        if (std::memcmp(type, "IEND", 4) == 0) return true;
+        at += 12 + length;
+    }
+    return false;
 }
 
 namespace {
@@ -195,7 +218,7 @@ static std::optional<QImage> Decode(const QByteArray& file, const std::string& p
         return std::nullopt;
     }
     std::optional<LibpngReport> libpng;
-    if (format == "png") libpng.emplace();
+    if (format == "png" && !PngIsWhole(bytes)) libpng.emplace();
     // A JPEG decoder can scale while it decodes, which is much faster for large
     // photos: by a power of two in the decoder, then a short smooth step to the
     // size asked for. Twice the final size leaves detail for a smooth scaling.
