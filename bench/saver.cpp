@@ -4,16 +4,22 @@
 // saver hands it), case by case:
 // - floating over each background, and the centred photo between two photo
 //   changes: movement ticks per second, CPU time of this process and of the X
-//   server per second of wall time, and the area repainted per tick;
+//   server per second of wall time, and the area that Qt repaints per tick;
 // - 50 photo changes at PhotoSeconds 1, centred: how long they take against
 //   50 s, from the first change that the photo timer makes to the 50th after
 //   it, and the shortest and longest time between two changes (each change
 //   counted when the photo box paints the new photo);
+// - the floor under the floating cases: what the least that any client could
+//   do costs this process and the X server (a pixmap of the photo box's size
+//   copied into a window, at a new place each tick, 60 ticks a second, by a
+//   program that does nothing else: xcb alone, no toolkit), with the pixels
+//   it copies per tick;
 // - the peak resident memory of the real `tessera /s` in each display case.
 // Each case runs `runs` times; the figures are the median and the range.
 //   build/bench/saver [-w] [-s seconds per case, default 12] [-r runs, default 1]
 //                     [--screen WxH: that screen only] [case ...]
-// Cases: trails black colour stars centred changes memory (default: all).
+// Cases: trails still black colour stars centred floor changes memory
+// (default: all; floor only on X).
 #include "BenchSupport.h"
 #include "Installer.h"
 #include "core/Session.h"
@@ -44,7 +50,9 @@
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
+#include <time.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -124,19 +132,25 @@ struct Case {
     const char* key;
     const char* name;
     std::int16_t mode, backgroundsOn, kind, tile;
+    std::int16_t transitions = 1; // on, as a new settings file has them
 };
 
-// The display cases: floating over each background, and centred over tiles.
+// The display cases: floating over each background (over the tiles also
+// without transitions, where only the photo's moves cost), and centred over
+// tiles.
 const Case kCases[] = {
     {"trails", "floating, tiles with trails", core::Floating, 1, 0, 4},
+    {"still", "trails, no transitions", core::Floating, 1, 0, 4, 0},
     {"black", "floating, black", core::Floating, 0, 0, 4},
     {"colour", "floating, plain colour", core::Floating, 1, 0, 13},
     {"stars", "floating, starfield", core::Floating, 1, 1, 4},
     {"centred", "centred, between changes", core::Centered, 1, 0, 4},
 };
+const Case& kCentred = kCases[5];
 
 core::SaverSettings SettingsFor(const Case& c) {
-    core::SaverSettings s; // transitions on, as a new settings file has them
+    core::SaverSettings s;
+    s.Transitions = c.transitions;
     s.DisplayMode = c.mode;
     s.FloatSpeed = 20;
     // The floating cases see a photo change every 10 s; the centred one none.
@@ -161,6 +175,13 @@ std::string Spread(std::vector<double> v, const char* format) {
     std::snprintf(low, sizeof low, format, v.front());
     std::snprintf(high, sizeof high, format, v.back());
     return std::string(median) + " [" + low + "-" + high + "]";
+}
+
+void PrintRow(const char* name, const Figures& f) {
+    std::printf("%-28s %18s %22s %22s %22s\n", name, Spread(f.ticks, "%.1f").c_str(),
+                Spread(f.ours, "%.2f").c_str(), Spread(f.x, "%.2f").c_str(),
+                Spread(f.pixels, "%.0f").c_str());
+    std::fflush(stdout);
 }
 
 class Bench {
@@ -229,7 +250,7 @@ public:
         core::SystemClock clock;
         core::Session session(cues, random, clock);
         if (!LoadSession(session)) return false;
-        session.settings = SettingsFor(kCases[4]);
+        session.settings = SettingsFor(kCentred);
         session.settings.PhotoSeconds = 1;
         saver::SaverWindow window(session);
         ChangeMeter meter(window);
@@ -280,6 +301,70 @@ private:
     QString work_;
     qint64 xvfbPid_;
 };
+
+// The floor: a window over the screen on a connection of its own, and a
+// pixmap of the box's size copied into it at a new place each tick, 60 ticks
+// a second on the clock's absolute times, for that many seconds.
+void MeasureFloor(QSize screen, QSize box, int seconds, qint64 xvfbPid, Figures& figures) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return;
+    }
+    const xcb_screen_t* root = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const xcb_window_t window = xcb_generate_id(c);
+    const std::uint32_t attributes[] = {root->black_pixel, 1};
+    xcb_create_window(c, root->root_depth, window, root->root, 0, 0, std::uint16_t(screen.width()),
+                      std::uint16_t(screen.height()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                      root->root_visual, XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, attributes);
+    xcb_map_window(c, window);
+    const xcb_gcontext_t gc = xcb_generate_id(c);
+    const std::uint32_t exposures = 0;
+    xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &exposures);
+    const xcb_pixmap_t pixmap = xcb_generate_id(c);
+    const auto w = std::uint16_t(box.width()), h = std::uint16_t(box.height());
+    xcb_create_pixmap(c, root->root_depth, pixmap, window, w, h);
+    // A photo's worth of pixels, a row at a time.
+    std::vector<std::uint32_t> row(w);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[std::size_t(x)] = std::uint32_t(x * 7 + y * 13) & 0xffffff;
+        xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, w, 1, 0, std::int16_t(y), 0,
+                      root->root_depth, w * 4u, reinterpret_cast<const std::uint8_t*>(row.data()));
+    }
+    const auto sync = [c] {
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    };
+    sync();
+
+    const int ticks = seconds * 60;
+    const double cpu0 = ProcessCpuSeconds(), xcpu0 = OtherCpuSeconds(xvfbPid);
+    QElapsedTimer wall;
+    wall.start();
+    timespec next{};
+    clock_gettime(CLOCK_MONOTONIC, &next);
+    int x = 0, y = 0, dx = 3, dy = 3;
+    for (int tick = 0; tick < ticks; ++tick) {
+        next.tv_nsec += 16'666'667;
+        if (next.tv_nsec >= 1'000'000'000) {
+            next.tv_nsec -= 1'000'000'000;
+            ++next.tv_sec;
+        }
+        clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+        if (x + dx < 0 || x + dx + w > screen.width()) dx = -dx;
+        if (y + dy < 0 || y + dy + h > screen.height()) dy = -dy;
+        x += dx;
+        y += dy;
+        xcb_copy_area(c, pixmap, window, gc, 0, 0, std::int16_t(x), std::int16_t(y), w, h);
+        xcb_flush(c);
+    }
+    sync();
+    const double elapsed = wall.nsecsElapsed() / 1e9;
+    figures.ticks.push_back(ticks / elapsed);
+    figures.ours.push_back(100 * (ProcessCpuSeconds() - cpu0) / elapsed);
+    figures.x.push_back(100 * (OtherCpuSeconds(xvfbPid) - xcpu0) / elapsed);
+    figures.pixels.push_back(double(w) * h);
+    xcb_disconnect(c);
+}
 
 } // namespace
 
@@ -366,10 +451,14 @@ int main(int argc, char** argv) {
             if (!wanted(c.key)) continue;
             Figures f;
             for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, f);
-            std::printf("%-28s %18s %22s %22s %22s\n", c.name, Spread(f.ticks, "%.1f").c_str(),
-                        Spread(f.ours, "%.2f").c_str(), Spread(f.x, "%.2f").c_str(),
-                        Spread(f.pixels, "%.0f").c_str());
-            std::fflush(stdout);
+            PrintRow(c.name, f);
+        }
+        if (!wayland && wanted("floor")) {
+            Figures f;
+            for (int run = 0; run < runs; ++run)
+                MeasureFloor({screenWidth, screenHeight}, scale.Size(core::kPhotoBoxSize), seconds,
+                             xvfb.processId(), f);
+            PrintRow("floor: a copy a tick", f);
         }
         if (wanted("changes")) {
             std::vector<double> totals, shortest, longest;
