@@ -8,6 +8,7 @@
 #include "platform/Display.h"
 #include "platform/EndProgram.h"
 #include "platform/HostWindow.h"
+#include "platform/Memory.h"
 #include "platform/Pointer.h"
 #include "platform/SingleInstance.h"
 #include "platform/SoundModule.h"
@@ -109,6 +110,7 @@ std::optional<std::string> AnswerText(int argc, char** argv) {
 } // namespace
 
 int RunTessera(int argc, char** argv, RunTo runTo) {
+    platform::ReturnLargeBlocksWhenFreed();
     if (const auto answer = AnswerText(argc, argv)) {
         std::fputs(answer->c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
