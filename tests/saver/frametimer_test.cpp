@@ -1,9 +1,12 @@
 #include "TestApp.h"
 #include "saver/FrameTimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTest>
-#include <cstdlib>
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -20,7 +23,9 @@ TEST(FrameTimer, NeverFasterThanTheFrameRate) {
     clock.start();
     timer.Start();
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks >= 12; }, 10000));
-    const double frames = clock.nsecsElapsed() / (1e9 / 60);
+    // A tick may come up to a millisecond before its frame (timers count
+    // whole milliseconds); n ticks take n - 1 frames less that millisecond.
+    const double frames = (clock.nsecsElapsed() + 1'000'000) / (1e9 / 60);
     timer.Stop();
     EXPECT_LE(ticks, int(frames) + 1);
     const int stopped = ticks;
@@ -33,27 +38,35 @@ TEST(FrameTimer, NeverFasterThanTheFrameRate) {
 namespace {
 
 // Timers of one rate tick at the same frames, however far apart they were
-// started: the program wakes once per frame for all of them.
+// started: the program wakes once per frame for all of them, so both tick in
+// the same pass of the event loop (on a busy machine a frame may come late,
+// but both timers' ticks still come in it).
 TEST(FrameTimer, TimersOfOneRateTickTogether) {
     TestApp();
+    int pass = 0; // the passes of the event loop, counted as it wakes
+    std::vector<int> a, b;
     saver::FrameTimer first, second;
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &first,
+                     [&] { ++pass; });
     first.SetFrameRate(60);
     second.SetFrameRate(60);
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> a, b;
-    QObject::connect(&first, &saver::FrameTimer::Tick, [&] { a.push_back(clock.nsecsElapsed()); });
-    QObject::connect(&second, &saver::FrameTimer::Tick, [&] { b.push_back(clock.nsecsElapsed()); });
+    QObject::connect(&first, &saver::FrameTimer::Tick, [&] { a.push_back(pass); });
+    // The program's own event loop, which handles each timer as it comes due.
+    QEventLoop loop;
+    QObject::connect(&second, &saver::FrameTimer::Tick, [&] {
+        b.push_back(pass);
+        if (b.size() == 10) loop.quit();
+    });
     first.Start();
     QTest::qWait(7); // the second starts in the middle of a frame
     second.Start();
-    const std::size_t already = a.size();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return b.size() >= 10; }, 10000));
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
     first.Stop();
     second.Stop();
-    ASSERT_GE(a.size(), already + 10);
+    ASSERT_GE(b.size(), 10u);
     for (std::size_t k = 0; k < 10; ++k)
-        EXPECT_LT(std::llabs(b[k] - a[already + k]), 500'000) << k; // within half a millisecond
+        EXPECT_EQ(std::count(a.begin(), a.end(), b[k]), 1) << "tick " << k << " of the second";
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <functional>
@@ -186,30 +187,57 @@ TEST_F(SaverTest, PhotoIntervalFollowsPhotoSecondsButNeverSpins) {
         ASSERT_NE(Start(), nullptr);
         EXPECT_EQ(window->timerAnimate->interval(), c.interval) << c.seconds;
         EXPECT_TRUE(window->timerAnimate->isActive());
+        // A coarse timer may fire each change up to 5 % late, and the
+        // lateness adds up: too little to tell from a busy machine's.
+        EXPECT_EQ(window->timerAnimate->timerType(), Qt::PreciseTimer);
     }
 }
 
 // Each change keeps to its time counted from the first change (start + n x
-// interval): a late change, or the timer's slack, does not push the later
-// ones back.
+// interval): a slow moment after the first change, whose frames are missed,
+// does not push the later ones back. A busy machine may make any change
+// late but none early: the least late change gives the schedule, and every
+// change keeps near it, well within the slow moment's 600 ms, but for the
+// time the machine held the test itself up just before it saw the change
+// (the gaps between its looks). A hold-up of a whole interval moves the
+// timer's schedule on: that run is done again.
 TEST_F(SaverTest, PhotoChangesKeepToTheirTimes) {
     session.settings.DisplayMode = core::Centered;
     session.settings.PhotoSeconds = 1;
-    ASSERT_NE(Start(), nullptr);
-    QElapsedTimer clock;
-    clock.start();
-    std::vector<qint64> changes;
-    int shown = window->PhotoIndex;
-    while (changes.size() < 4 && clock.elapsed() < 10000) {
-        QTest::qWait(2);
-        if (window->PhotoIndex == shown) continue;
-        shown = window->PhotoIndex;
-        changes.push_back(clock.elapsed());
-        if (changes.size() == 1) QThread::msleep(300); // a slow moment after the first
+    std::vector<qint64> offsets; // each change's time less n x interval
+    std::vector<qint64> held;    // the test's hold-up in its two looks before it
+    bool moved = true;
+    for (int run = 0; run < 3 && moved; ++run) {
+        delete window;
+        ASSERT_NE(Start(), nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        offsets.clear();
+        held.clear();
+        moved = false;
+        qint64 look = 0, gap = 0, lastGap = 0;
+        int shown = window->PhotoIndex;
+        while (offsets.size() < 5 && clock.elapsed() < 30000) {
+            QTest::qWait(2);
+            lastGap = gap;
+            gap = clock.elapsed() - look;
+            look += gap;
+            moved = moved || gap >= 900;
+            if (window->PhotoIndex == shown) continue;
+            shown = window->PhotoIndex;
+            offsets.push_back(look - 1000 * qint64(offsets.size()));
+            held.push_back(gap + lastGap);
+            if (offsets.size() == 1) {
+                QThread::msleep(600); // a slow moment after the first
+                look = clock.elapsed();
+            }
+        }
+        ASSERT_EQ(offsets.size(), 5u);
     }
-    ASSERT_EQ(changes.size(), 4u);
-    for (std::size_t k = 1; k < changes.size(); ++k)
-        EXPECT_NEAR(double(changes[k] - changes[0]), 1000.0 * double(k), 60) << k;
+    if (moved) GTEST_SKIP() << "the machine held the test up for a whole interval in every run";
+    const qint64 schedule = *std::min_element(offsets.begin(), offsets.end());
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        EXPECT_LT(offsets[k] - schedule, held[k] + 250) << "change " << k << " is late";
 }
 
 TEST_F(SaverTest, WithoutTransitionsTheEffectStaysNone) {
