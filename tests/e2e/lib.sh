@@ -5,14 +5,33 @@ set -euo pipefail
 : "${TESSERA_BIN:?path of tessera}"
 : "${TESSERA_INSTALL_BIN:?path of tessera-install}"
 
+e2e_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 work=$(mktemp -d /tmp/tessera-e2e.XXXXXX)
 pids=()
+# Steps after the test's programs have ended (removing a user made for it).
+cleanup_steps=()
+# The test's end: the programs it started end (SIGTERM, SIGKILL after ten
+# seconds), then whatever they started that still runs, found by the test's
+# folder in its environment; a test that left any running fails.
 cleanup() {
+    local p step
     for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    all_ended() { for p in "${pids[@]}"; do ended "$p" || return 1; done; }
+    if ! wait_until 10 all_ended; then
+        for p in "${pids[@]}"; do kill -KILL "$p" 2>/dev/null || true; done
+    fi
     wait 2>/dev/null || true
+    left_running=$(perl "$e2e_dir/leftovers.pl" --end 5 "TESSERA_WINDIR=$TESSERA_WINDIR" || true)
+    for step in "${cleanup_steps[@]}"; do "$step"; done
     rm -rf "$work"
 }
-trap cleanup EXIT
+end_test() {
+    local status=$?
+    cleanup
+    [[ -z $left_running ]] || { echo "FAIL: still running at the end: $left_running" >&2; exit 1; }
+    exit "$status"
+}
+trap end_test EXIT
 
 # Every test has its own Windows, program and runtime folders, so nothing of
 # the user's is touched and tests can run side by side.
@@ -225,5 +244,5 @@ readme_xscreensaver_lines() {
         /^## / { section = ($0 == "## XScreenSaver") }
         !section { next }
         /^    / { if (!inside) { inside = 1; block++ } if (block == want) print substr($0, 5); next }
-        { inside = 0 }' "$(dirname "${BASH_SOURCE[0]}")/../../README.md"
+        { inside = 0 }' "$e2e_dir/../../README.md"
 }

@@ -35,9 +35,8 @@ programs: "Tessera" $TESSERA_BIN /s \\n
 EOF
 give_to_user "$home"
 
-run_as_user env HOME="$home" xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
-daemon=$!
-pids+=($daemon)
+start_as_user "$work/xscreensaver.log" "$work/xscreensaver.log" \
+    env HOME="$home" xscreensaver -no-splash -verbose
 daemon_up() { xscreensaver-command -version; }
 wait_until 60 daemon_up || fail "the daemon does not answer: $(tail -5 "$work/xscreensaver.log")"
 
@@ -65,19 +64,15 @@ grep -q 'running as root' "$work/xscreensaver.log" && fail "the daemon runs as r
 [[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/active.png" "$TESSERA_SCREENSHOTS/xscreensaver-active.png"
 
 # The setup panel open.
-run_as_user "$TESSERA_BIN" /c >"$work/panel.out" 2>&1 &
-pids+=($!)
-panel_pid() { pgrep -u "$user_id" -fx "$TESSERA_BIN /c"; }
-wait_until 60 panel_pid || fail "no setup panel process"
-panel=$(panel_pid)
+start_as_user "$work/panel.out" "$work/panel.out" "$TESSERA_BIN" /c
+panel=$started_pid
 wait_until 60 has_window "$panel" || fail "no setup panel window: $(grep -v Fontconfig "$work/panel.out")"
 activate_and_end "with the panel open"
 running "$panel" || fail "the saver ended the panel"
 
 # The settings window, whose preview runs Tessera in a window of its own,
 # beside the panel.
-run_as_user env HOME="$home" xscreensaver-settings >"$work/settings.log" 2>&1 &
-pids+=($!)
+start_as_user "$work/settings.log" "$work/settings.log" env HOME="$home" xscreensaver-settings
 preview_pid() { pgrep -u "$user_id" -f "^$TESSERA_BIN /s --window-id"; }
 wait_until 60 preview_pid || fail "no preview of the settings window: $(tail -5 "$work/settings.log")"
 preview=$(preview_pid)

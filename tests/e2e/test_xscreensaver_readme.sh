@@ -57,13 +57,11 @@ grep -q 'maze --root' "$home/.xscreensaver" || fail "no list of display modes in
 give_to_user "$home"
 as_user() { run_as_user env HOME="$home" "$@"; }
 
-as_user xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
-daemon=$!
-pids+=($daemon)
+start_as_user "$work/xscreensaver.log" "$work/xscreensaver.log" \
+    env HOME="$home" xscreensaver -no-splash -verbose
+xscreensaver_pid=$started_pid
 daemon_up() { xscreensaver-command -version; }
 wait_until 60 daemon_up || fail "the daemon does not answer: $(tail -5 "$work/xscreensaver.log")"
-# The daemon itself, started by the shell that as_user ran in.
-xscreensaver_pid=$(pgrep -P "$daemon" -x xscreensaver || echo "$daemon")
 
 as_user bash -euo pipefail -c "$set_up" || fail "the README's lines failed"
 for setting in 'timeout:	0:30:00' 'lock:		False' 'pointerHysteresis:	10'; do

@@ -20,7 +20,7 @@ use_unprivileged_user() {
         created_user=$name
     fi
     user_id=$(id -u "$name") user_group=$(id -g "$name")
-    trap cleanup_unprivileged EXIT
+    cleanup_steps+=(remove_unprivileged_user)
     if ! run_as_user test -x "$TESSERA_BIN"; then
         skip "the user $name cannot reach $TESSERA_BIN (a folder on the way is private)"
     fi
@@ -33,6 +33,24 @@ run_as_user() {
     else
         "$@"
     fi
+}
+
+# start_as_user OUT ERR COMMAND...: runs COMMAND as the user in the
+# background, its output in OUT and ERR (which may be the same file);
+# $started_pid is the program's own pid (a shell function in the background
+# would be a shell of its own, whose end leaves the program running), which
+# the clean-up ends.
+start_as_user() {
+    local out=$1 err=$2
+    shift 2
+    ((EUID != 0)) || set -- setpriv --reuid="$user_id" --regid="$user_group" --clear-groups -- "$@"
+    if [[ $err == "$out" ]]; then
+        "$@" >"$out" 2>&1 &
+    else
+        "$@" >"$out" 2>>"$err" &
+    fi
+    started_pid=$!
+    pids+=($started_pid)
 }
 
 # give_to_user PATH...: the user owns these files.
@@ -52,11 +70,8 @@ open_to_user() {
     fi
 }
 
-cleanup_unprivileged() {
-    cleanup
-    [[ -n $created_user ]] || return 0
-    # The user's processes end with the test's own; removing the user waits for them.
-    local deadline=$((SECONDS + 10))
-    while pgrep -u "$user_id" >/dev/null && ((SECONDS < deadline)); do sleep 0.1; done
-    userdel "$created_user" >/dev/null 2>&1 || true
+# The user made for the test goes once its programs have ended; one that
+# another run of the test still uses stays (userdel refuses), for that run.
+remove_unprivileged_user() {
+    [[ -z $created_user ]] || userdel "$created_user" >/dev/null 2>&1 || true
 }

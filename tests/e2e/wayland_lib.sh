@@ -66,22 +66,6 @@ sway_socket() {
 
 sway_outputs_are() { (($(run_as_user swaymsg -t get_outputs -r | grep -c '"name": "HEADLESS-') == $1)); }
 
-# start_as_user OUT ERR COMMAND...: runs COMMAND as the user in the
-# background, its output in OUT and ERR; $started_pid is the program's own pid
-# (a shell function in the background would be a shell of its own, whose end
-# leaves the program running), which the clean-up ends.
-start_as_user() {
-    local out=$1 err=$2
-    shift 2
-    if ((EUID == 0)); then
-        setpriv --reuid="$user_id" --regid="$user_group" --clear-groups -- "$@" >"$out" 2>>"$err" &
-    else
-        "$@" >"$out" 2>>"$err" &
-    fi
-    started_pid=$!
-    pids+=($started_pid)
-}
-
 # start_user_tessera ARGS...: runs tessera as the user in the background; its
 # pid is in $tessera_pid.
 start_user_tessera() {
