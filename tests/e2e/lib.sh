@@ -79,6 +79,19 @@ start_tessera() {
     pids+=($tessera_pid)
 }
 
+# own_pgrep PGREP_ARGS...: the pids that pgrep finds among the test's own
+# processes (those with the test's folder in their environment), so that
+# another run of the test as the same user, at the same time, is not seen.
+own_pgrep() {
+    local p found=1
+    for p in $(pgrep "$@"); do
+        tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "TESSERA_WINDIR=$TESSERA_WINDIR" || continue
+        echo "$p"
+        found=0
+    done
+    return $found
+}
+
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 

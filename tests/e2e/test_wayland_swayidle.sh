@@ -16,7 +16,7 @@ mkdir -p "$work/bin"
 ln -s "$TESSERA_BIN" "$work/bin/tessera"
 chmod -R a+rX "$work/bin"
 
-saver_pid() { pgrep -u "$user_id" -f -x "tessera /s"; }
+saver_pid() { own_pgrep -u "$user_id" -f -x "tessera /s"; }
 saver_runs() { [[ -n $(saver_pid) ]]; }
 saver_gone() { ! saver_runs; }
 photo_shown() { wl_shot "$work/shot.png" && (($(coloured_pixels "$work/shot.png") > 50000)); }

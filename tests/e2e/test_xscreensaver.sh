@@ -41,7 +41,7 @@ daemon_up() { xscreensaver-command -version; }
 wait_until 60 daemon_up || fail "the daemon does not answer: $(tail -5 "$work/xscreensaver.log")"
 
 # The saver processes of the daemon, not the preview's (--window-id).
-daemon_savers() { pgrep -u "$user_id" -fx "$TESSERA_BIN /s" || true; }
+daemon_savers() { own_pgrep -u "$user_id" -fx "$TESSERA_BIN /s" || true; }
 photo_shown() { screenshot "$work/active.png" && [[ $(photo_box "$work/active.png") == 451x675+286+46 ]]; }
 
 # activate_and_end WHEN: the photo, centred on the screen inside XScreenSaver's
@@ -73,7 +73,7 @@ running "$panel" || fail "the saver ended the panel"
 # The settings window, whose preview runs Tessera in a window of its own,
 # beside the panel.
 start_as_user "$work/settings.log" "$work/settings.log" env HOME="$home" xscreensaver-settings
-preview_pid() { pgrep -u "$user_id" -f "^$TESSERA_BIN /s --window-id"; }
+preview_pid() { own_pgrep -u "$user_id" -f "^$TESSERA_BIN /s --window-id"; }
 wait_until 60 preview_pid || fail "no preview of the settings window: $(tail -5 "$work/settings.log")"
 preview=$(preview_pid)
 # The preview draws: something not black in its window.
