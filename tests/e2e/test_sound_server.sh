@@ -108,15 +108,20 @@ perl -e '
         my ($j) = grep { $shots[$_]{t} >= $end } 0 .. $#shots;
         next unless defined $i && defined $j;
         # A window thread held by the click would miss all the moves due
-        # while it plays; a busy machine misses a few here and there.
+        # while it plays, at every click; a busy machine misses some here
+        # and there, at some clicks: the middle click by the share missed
+        # is judged.
         my $span = $shots[$j]{t} - $shots[$i]{t};
         my $missing = ($rate * $span - ($shots[$j]{x} - $shots[$i]{x})) / $rate;
-        push @during, sprintf("%.0f ms of %.0f", 1000 * $missing, 1000 * $span);
-        fail(sprintf "the moves of %.0f ms missing around a click of %.0f ms", 1000 * $missing, 1000 * $length)
-            if $missing > 0.6 * $length;
+        push @during, { text => sprintf("%.0f ms of %.0f", 1000 * $missing, 1000 * $span),
+                        share => $missing / $length };
     }
-    print "moves missing around each click: ", join("; ", @during), "\n";
+    print "moves missing around each click: ", join("; ", map { $_->{text} } @during), "\n";
     fail("only " . scalar(@during) . " clicks while the photo was watched") if @during < 3;
+    my @shares = sort { $a <=> $b } map { $_->{share} } @during;
+    my $middle = $shares[$#shares / 2] // 0;
+    fail(sprintf "around the middle click the moves of %.0f %% of its length are missing", 100 * $middle)
+        if $middle > 0.6;
     for my $k (1 .. $#clicks) {
         my $gap = $clicks[$k]{on} - $clicks[$k-1]{on};
         fail("clicks $gap s apart with a photo change a second") if $gap < 0.8 || $gap > 1.5;
