@@ -125,8 +125,10 @@ xdotool mousemove $((cx + $(scaled 8887 "$scale"))) $((cy + $(scaled 6217 "$scal
 wait_until 30 search_open || fail "Search opened no dialog"
 xdotool mousemove 40 40 key Return
 wait_until 30 search_closed || fail "Return did not reach the search dialog"
-xdotool key Return
-wait_until 30 ended "$tessera_pid" || fail "Return after the search did not end the calendar"
+# Return until the calendar ends: on a busy machine one sent before the
+# calendar has the keyboard back from the closed dialog is lost.
+return_ended() { xdotool key Return && ended "$tessera_pid"; }
+wait_until 30 return_ended || fail "Return after the search did not end the calendar"
 
 # The mosaic ends when its display goes, instead of waiting for it.
 write_settings PhotoSeconds=10 DisplayMode=3
