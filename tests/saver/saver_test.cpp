@@ -300,6 +300,9 @@ TEST_F(SaverTest, FloatingMovesLeavesTrailsAndGathersStarsFromTheMovementTick) {
         delete window;
         ASSERT_NE(Start(), nullptr);
         EXPECT_TRUE(window->timerMover->IsActive());
+        // The test gives the ticks itself: none of the timer's comes between
+        // while the window is shown (on a busy machine that takes frames).
+        window->timerMover->Stop();
         EXPECT_EQ(window->IMGPhoto->pos(), QPoint(0, 0));
         EXPECT_EQ(window->IMGPhoto->size(), scale.Size(core::kPhotoBoxSize));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
