@@ -10,6 +10,8 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <viewporter-client.h> // generated from platform/wayland/viewporter.xml
+
 namespace platform {
 
 struct SurfaceCanvas::Buffer {
@@ -43,6 +45,7 @@ struct Globals {
     wl_shm* shm = nullptr;
     wl_compositor* compositor = nullptr;
     wl_subcompositor* subcompositor = nullptr;
+    wp_viewporter* viewporter = nullptr;
 };
 
 template <class T>
@@ -61,6 +64,8 @@ void Global(void* data, wl_registry* registry, std::uint32_t name, const char* i
         Bind(globals.compositor, registry, name, wl_compositor_interface, 4);
     else if (std::strcmp(interface, wl_subcompositor_interface.name) == 0)
         Bind(globals.subcompositor, registry, name, wl_subcompositor_interface, 1);
+    else if (std::strcmp(interface, wp_viewporter_interface.name) == 0)
+        Bind(globals.viewporter, registry, name, wp_viewporter_interface, 1);
 }
 void GlobalRemoved(void*, wl_registry*, std::uint32_t) {}
 const wl_registry_listener kRegistryListener = {Global, GlobalRemoved};
@@ -97,6 +102,7 @@ SurfaceCanvas::SurfaceCanvas(QWindow& window) : window_(window) {
     shm_ = globals.shm;
     compositor_ = globals.compositor;
     subcompositor_ = globals.subcompositor;
+    viewporter_ = globals.viewporter;
 }
 
 SurfaceCanvas::Buffers::~Buffers() {
@@ -113,8 +119,11 @@ SurfaceCanvas::~SurfaceCanvas() {
     // Every object of the queue goes before it.
     if (layer_) wl_subsurface_destroy(layer_);
     if (layerSurface_) wl_surface_destroy(layerSurface_);
+    if (viewport_) wp_viewport_destroy(viewport_);
     layerBuffers_.Clear();
     windowBuffers_.Clear();
+    plainBuffers_.Clear();
+    if (viewporter_) wp_viewporter_destroy(viewporter_);
     if (subcompositor_) wl_subcompositor_destroy(subcompositor_);
     if (compositor_) wl_compositor_destroy(compositor_);
     if (shm_) wl_shm_destroy(shm_);
@@ -189,9 +198,14 @@ SurfaceCanvas::Buffer* SurfaceCanvas::Prepare() {
         for (const Drawing& d : drawings_) covered += d.area;
         Buffer* front = windowBuffers_.front;
         CopyPainter painter(back_->image);
-        if (front && front != back_)
+        if (plain_) {
+            // The screen shows the one colour.
+            for (const QRect& r : back_->stale.subtracted(covered))
+                painter.fillRect(r, QColor::fromRgb(*plain_));
+        } else if (front && front != back_) {
             for (const QRect& r : back_->stale.subtracted(covered))
                 painter.drawImage(r.topLeft(), front->image, r);
+        }
         back_->stale = QRegion();
     }
     // Drawings kept after a painting of this frame go on top of it.
@@ -314,13 +328,61 @@ std::unique_ptr<QPainter> SurfaceCanvas::PaintWindow(const QRegion& area) {
     return painter;
 }
 
+bool SurfaceCanvas::FillWindow(QRgb colour) {
+    if (!Available() || !viewporter_) return false;
+    // Whatever was drawn for this frame goes under the colour.
+    drawings_.clear();
+    damage_ = QRegion();
+    back_ = nullptr;
+    plain_ = colour;
+    plainPending_ = true;
+    return true;
+}
+
+void SurfaceCanvas::ShowPlain() {
+    plainPending_ = false;
+    // Three logical pixels (a buffer is a whole number of them), of which the
+    // middle one is scaled: the compositor's rounding at the window's far
+    // edges then still falls on the colour.
+    const int side = 3 * scale_;
+    Buffer* b = FreeBuffer(plainBuffers_, QSize(side, side));
+    if (!b) return;
+    b->image.fill(*plain_);
+    if (!viewport_) viewport_ = wp_viewporter_get_viewport(viewporter_, surface_);
+    wp_viewport_set_source(viewport_, wl_fixed_from_int(1), wl_fixed_from_int(1),
+                           wl_fixed_from_int(1), wl_fixed_from_int(1));
+    wp_viewport_set_destination(viewport_, window_.width(), window_.height());
+    wl_surface_attach(surface_, b->buffer, 0, 0);
+    wl_surface_damage_buffer(surface_, 0, 0, side, side);
+    b->busy = true;
+    plainBuffers_.front = b;
+}
+
 void SurfaceCanvas::Flush() {
     // A buffer on a window that the compositor has not configured yet is an
     // error that ends the connection: the drawings wait for it (Qt paints the
     // window whole then).
     if (!Available() || !window_.isExposed()) return;
     const bool layerChanged = ShowLayer();
+    if (plainPending_) {
+        ShowPlain();
+        wl_surface_commit(surface_);
+        wl_display_flush(display_);
+        // The buffers of the window's size are no longer shown; the
+        // compositor keeps what it still reads of them itself.
+        windowBuffers_.Clear();
+        return;
+    }
     if (!damage_.isEmpty() && Prepare()) {
+        if (plain_) {
+            // The window's own pixels again, at their own size.
+            if (viewport_) {
+                const wl_fixed_t unset = wl_fixed_from_int(-1);
+                wp_viewport_set_source(viewport_, unset, unset, unset, unset);
+                wp_viewport_set_destination(viewport_, -1, -1);
+            }
+            plain_.reset();
+        }
         wl_surface_attach(surface_, back_->buffer, 0, 0);
         for (const QRect& r : damage_)
             wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());

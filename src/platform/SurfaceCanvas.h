@@ -11,8 +11,13 @@
 // its own, filled when the picture changes; a move only tells the compositor
 // the new place, so that a frame copies no picture pixels here but the trail
 // that the move leaves.
+//
+// A window of one colour (FillWindow) is one pixel that the compositor
+// scales to the window (the viewporter protocol): no buffer of the window's
+// size is kept for it.
 #include "platform/WindowCanvas.h"
 
+#include <optional>
 #include <vector>
 
 struct wl_compositor;
@@ -22,6 +27,8 @@ struct wl_shm;
 struct wl_subcompositor;
 struct wl_subsurface;
 struct wl_surface;
+struct wp_viewport;
+struct wp_viewporter;
 
 namespace platform {
 
@@ -44,6 +51,7 @@ public:
     void FillSurface(const QRect& area, QRgb colour) override;
     void ShowSurface(const QRect& area) override;
     void Flush() override;
+    bool FillWindow(QRgb colour) override;
     bool HoldsWindowPixels() const override { return true; }
     std::unique_ptr<QPainter> PaintWindow(const QRegion& area) override;
 
@@ -76,6 +84,8 @@ private:
     // The picture's layer brought to the picture and its place, the trail
     // kept for the window's buffer; false when nothing changed there.
     bool ShowLayer();
+    // The window's one colour attached, its buffers of the window's size gone.
+    void ShowPlain();
     QRect WindowRect() const;
 
     QWindow& window_;
@@ -84,6 +94,7 @@ private:
     wl_shm* shm_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_subcompositor* subcompositor_ = nullptr;
+    wp_viewporter* viewporter_ = nullptr;
     wl_surface* surface_ = nullptr; // Qt's
     int scale_ = 1;
     Buffers windowBuffers_;
@@ -91,6 +102,12 @@ private:
     std::vector<Drawing> drawings_;
     QRegion damage_;
     QImage picture_, surfaceImage_;
+
+    // The window in one colour: to attach at the next Flush, or attached.
+    std::optional<QRgb> plain_;
+    bool plainPending_ = false;
+    wp_viewport* viewport_ = nullptr; // of Qt's surface, once a colour was shown
+    Buffers plainBuffers_;
 
     // The picture's layer, once asked for.
     wl_surface* layerSurface_ = nullptr;

@@ -60,6 +60,15 @@ public:
 
     virtual void Flush() = 0;
 
+    // The window in one colour all over, with no pixels of the window's size
+    // (the display scales one pixel to the window), until the next drawing
+    // into the window's pixels; false where the canvas cannot, and nothing
+    // changes.
+    virtual bool FillWindow(QRgb colour) {
+        (void)colour;
+        return false;
+    }
+
     // Whether the canvas holds the window's pixels itself: Qt must then not
     // paint the window (Qt::WA_PaintOnScreen), whose painting goes through
     // PaintWindow: a painter on those pixels, in the window's logical

@@ -400,6 +400,12 @@ QPaintEngine* SaverWindow::paintEngine() const {
 void SaverWindow::paintEvent(QPaintEvent* event) {
     const qreal ratio = devicePixelRatioF();
     if (canvas_ && canvas_->HoldsWindowPixels()) {
+        // Pixels painted before the compositor shows the window would wait
+        // for it: the window is painted whole once it shows (eventFilter).
+        if (!windowHandle()->isExposed()) return;
+        // A plain background needs no pixels of the window's size.
+        if (layered_ && !tiles_ && !Starfield() && canvas_->FillWindow(background_.rgb()))
+            return canvas_->Flush();
         QRegion pixels;
         for (const QRect& r : event->region()) pixels += DeviceRect(r, ratio);
         if (auto painter = canvas_->PaintWindow(pixels)) PaintForServer(*painter, event->region());

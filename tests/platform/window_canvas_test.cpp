@@ -38,6 +38,7 @@ TYPED_TEST(WindowCanvasTest, OffItsDisplayItIsUnavailableAndDrawingOnItDoesNothi
     canvas.FillSurface({-5, -5, 10, 10}, qRgb(9, 9, 9));
     canvas.ShowSurface({0, 0, 64, 48});
     EXPECT_EQ(canvas.PaintWindow(QRegion(0, 0, 64, 48)), nullptr);
+    EXPECT_FALSE(canvas.FillWindow(qRgb(0, 0, 192)));
     canvas.Flush();
     EXPECT_FALSE(canvas.Available());
     // The saver then has none, and paints through Qt.
