@@ -91,14 +91,15 @@ protected:
     }
 
     // The sounds played from `from` on, once they hold `length` of loud
-    // samples in all (however late a busy machine plays them), or after ten
-    // seconds.
+    // samples in all, less what the monitor may miss at their starts
+    // (however late a busy machine plays them), or after ten seconds.
     std::vector<MonitorRecording::Sound> PlayedInAll(std::int64_t from, Ms length,
                                                      std::chrono::milliseconds gap = 1ms) {
         const auto deadline = Clock::now() + 10s;
         for (;;) {
             auto sounds = Played(from, Clock::now() + 100ms, gap);
-            if (Loud(sounds) >= length - MonitorRecording::kBlock || Clock::now() > deadline)
+            if (Loud(sounds) >= length - double(sounds.size()) * MonitorRecording::kBlock ||
+                Clock::now() > deadline)
                 return sounds;
         }
     }
