@@ -93,10 +93,10 @@ ServerCanvas::ServerCanvas(QWindow& window, Transfer transfer) {
 
 ServerCanvas::~ServerCanvas() {
     // The connection is Qt's: it may be gone already when the program ends.
-    // Only this process's hold on the segments goes then (with the
-    // segments_); the server lets go of them when the connection ends.
+    // Only this process's hold on the segment goes then (with memory_);
+    // the server lets go of it when the connection ends.
     if (!gc_ || Connection() != c_) return;
-    FreeSegments();
+    FreeSegment();
     if (picture_) xcb_free_pixmap(c_, picture_);
     if (surface_) xcb_free_pixmap(c_, surface_);
     xcb_free_gc(c_, gc_);
@@ -110,7 +110,7 @@ void ServerCanvas::SetPicture(const QImage& picture) {
                         ? picture
                         : picture.convertToFormat(QImage::Format_RGB32);
     if (pixels.bytesPerLine() != pixels.width() * 4) pixels = pixels.copy();
-    if (shared_ && MakeSegments(pixels.size())) return SharePicture(pixels);
+    if (shared_ && MakeSegment(pixels.size())) return SharePicture(pixels);
     if (pixels.size() != pictureSize_) {
         if (picture_) xcb_free_pixmap(c_, picture_);
         picture_ = xcb_generate_id(c_);
@@ -122,12 +122,22 @@ void ServerCanvas::SetPicture(const QImage& picture) {
 }
 
 void ServerCanvas::DrawPicture(QPoint at) {
-    if (shared_ && front_ >= 0) {
+    if (shared_ && kept_) {
         const auto w = std::uint16_t(segmentSize_.width()),
                    h = std::uint16_t(segmentSize_.height());
         xcb_shm_put_image(c_, window_, gc_, w, h, 0, 0, w, h, std::int16_t(at.x()),
-                          std::int16_t(at.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0,
-                          segments_[front_].id, 0);
+                          std::int16_t(at.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, segment_, 0);
+        // After the first copy of a new picture, as the next one will most
+        // likely follow soon (a transition's frames), a request whose answer
+        // tells that the server is done with it, in by then. Later copies of
+        // the same picture are confirmed only when a new picture comes.
+        if (fresh_) {
+            if (readBy_) xcb_discard_reply(c_, *readBy_);
+            readBy_ = xcb_get_input_focus(c_).sequence;
+        } else {
+            unconfirmed_ = true;
+        }
+        fresh_ = false;
         return;
     }
     if (picture_) Copy(picture_, QRect(QPoint(0, 0), pictureSize_), at);
@@ -183,15 +193,31 @@ void ServerCanvas::Copy(std::uint32_t from, const QRect& area, QPoint to) {
                   std::uint16_t(area.height()));
 }
 
-bool ServerCanvas::MakeSegments(QSize size) {
+bool ServerCanvas::MakeSegment(QSize size) {
     if (size == segmentSize_) return true;
-    FreeSegments();
+    FreeSegment();
     const std::size_t bytes = std::size_t(size.width()) * std::size_t(size.height()) * 4;
-    for (Segment& s : segments_) {
-        if (MakeSegment(s, bytes)) continue;
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* at = id < 0 ? reinterpret_cast<void*>(-1) : shmat(id, nullptr, 0);
+    if (at != reinterpret_cast<void*>(-1)) {
+        memory_ = std::make_shared<Mapping>(static_cast<std::uint8_t*>(at));
+        segment_ = xcb_generate_id(c_);
+        // One answer: whether the server could attach it (read only: it
+        // only reads pictures from it).
+        Reply<xcb_generic_error_t> error(
+            xcb_request_check(c_, xcb_shm_attach_checked(c_, segment_, std::uint32_t(id), 1)),
+            &std::free);
+        if (error) {
+            memory_.reset();
+            segment_ = 0;
+        }
+    }
+    // Marked for removal now, the segment goes once both sides have let go
+    // of it, also when either ends without doing so.
+    if (id >= 0) shmctl(id, IPC_RMID, nullptr);
+    if (!memory_) {
         // The server cannot read this process's memory (a display on another
         // machine or in another namespace): pictures go through the connection.
-        FreeSegments();
         shared_ = false;
         return false;
     }
@@ -202,75 +228,51 @@ bool ServerCanvas::MakeSegments(QSize size) {
     return true;
 }
 
-bool ServerCanvas::MakeSegment(Segment& segment, std::size_t bytes) {
-    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-    if (id < 0) return false;
-    void* at = shmat(id, nullptr, 0);
-    if (at == reinterpret_cast<void*>(-1)) {
-        shmctl(id, IPC_RMID, nullptr);
-        return false;
-    }
-    segment.memory = std::make_shared<Mapping>(static_cast<std::uint8_t*>(at));
-    segment.id = xcb_generate_id(c_);
-    // One answer: whether the server could attach it (read only: it only
-    // reads pictures from it).
-    Reply<xcb_generic_error_t> error(
-        xcb_request_check(c_, xcb_shm_attach_checked(c_, segment.id, std::uint32_t(id), 1)),
-        &std::free);
-    // Marked for removal now, the segment goes once both sides have let go
-    // of it, also when either ends without doing so.
-    shmctl(id, IPC_RMID, nullptr);
-    if (!error) return true;
-    segment = {};
-    return false;
-}
-
 ServerCanvas::Mapping::~Mapping() {
     shmdt(pixels);
 }
 
-void ServerCanvas::FreeSegments() {
-    for (Segment& s : segments_) {
-        if (s.readBy) xcb_discard_reply(c_, *s.readBy);
-        if (s.id) xcb_shm_detach(c_, s.id);
-        s = {};
-    }
-    front_ = -1;
+void ServerCanvas::FreeSegment() {
+    if (readBy_) xcb_discard_reply(c_, *readBy_);
+    readBy_.reset();
+    if (segment_) xcb_shm_detach(c_, segment_);
+    segment_ = 0;
+    memory_.reset();
     segmentSize_ = {};
+    kept_ = fresh_ = unconfirmed_ = false;
 }
 
-int ServerCanvas::BackSegment() {
-    // The new picture goes into the segment that the server is not reading
-    // from now; the server may still read an earlier picture from it until
-    // it has answered the request sent after its last copy from there.
-    const int back = front_ == 0 ? 1 : 0;
-    Segment& s = segments_[back];
-    if (s.readBy) {
-        std::free(xcb_get_input_focus_reply(c_, {*s.readBy}, nullptr));
-        s.readBy.reset();
+void ServerCanvas::WaitUntilRead() {
+    // The window keeps its own copy of what the server drew: the segment is
+    // free once the server has made its last copy from there, which it has
+    // when it answers a request sent after that copy.
+    if (unconfirmed_) {
+        if (readBy_) xcb_discard_reply(c_, *readBy_);
+        readBy_ = xcb_get_input_focus(c_).sequence;
+        unconfirmed_ = false;
     }
-    return back;
+    if (!readBy_) return;
+    std::free(xcb_get_input_focus_reply(c_, {*readBy_}, nullptr));
+    readBy_.reset();
 }
 
 QImage ServerCanvas::PictureBuffer(QSize size) {
-    if (!shared_ || size.isEmpty() || !MakeSegments(size)) return {};
-    const Segment& s = segments_[BackSegment()];
+    if (!shared_ || size.isEmpty() || !MakeSegment(size)) return {};
+    WaitUntilRead();
     // Each picture over the segment holds its memory.
-    auto* hold = new std::shared_ptr<Mapping>(s.memory);
+    auto* hold = new std::shared_ptr<Mapping>(memory_);
     return QImage(
-        s.memory->pixels, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
+        memory_->pixels, size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
         [](void* held) { delete static_cast<std::shared_ptr<Mapping>*>(held); }, hold);
 }
 
 void ServerCanvas::SharePicture(const QImage& pixels) {
-    const int back = BackSegment();
-    const Segment& s = segments_[back];
     // A picture drawn into the segment (PictureBuffer) is there already.
-    if (pixels.constBits() != s.memory->pixels)
-        std::memcpy(s.memory->pixels, pixels.constBits(), std::size_t(pixels.sizeInBytes()));
-    // No copy from the segment shown so far follows this request.
-    if (front_ >= 0) segments_[front_].readBy = xcb_get_input_focus(c_).sequence;
-    front_ = back;
+    if (pixels.constBits() != memory_->pixels) {
+        WaitUntilRead();
+        std::memcpy(memory_->pixels, pixels.constBits(), std::size_t(pixels.sizeInBytes()));
+    }
+    kept_ = fresh_ = true;
 }
 
 void ServerCanvas::Upload(std::uint32_t target, const QImage& image) {

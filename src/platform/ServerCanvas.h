@@ -58,8 +58,7 @@ public:
     void Flush() override;
 
 private:
-    // Memory shared with the server, of one picture's size.
-    // This process's hold on a segment's memory, for the canvas and each
+    // This process's hold on the shared memory, for the canvas and each
     // picture over it: the memory goes with the last of them.
     struct Mapping {
         explicit Mapping(std::uint8_t* at) : pixels(at) {}
@@ -68,21 +67,13 @@ private:
         Mapping& operator=(const Mapping&) = delete;
         std::uint8_t* const pixels;
     };
-    struct Segment {
-        std::uint32_t id = 0; // the server's name for it
-        std::shared_ptr<Mapping> memory;
-        // A request that the server answers only after its last read of
-        // the segment; none once the answer is in.
-        std::optional<unsigned> readBy;
-    };
-    // Two segments of a size: the server reads one while the next picture
-    // goes into the other. False where the server cannot attach them.
-    bool MakeSegments(QSize size);
-    bool MakeSegment(Segment& segment, std::size_t bytes);
-    void FreeSegments();
-    // The segment that the next picture goes into, once the server has
-    // read the last picture from it.
-    int BackSegment();
+    // Memory shared with the server of a picture's size (a segment). False
+    // where the server cannot attach it.
+    bool MakeSegment(QSize size);
+    void FreeSegment();
+    // Waits until the server has read the picture in the segment for the
+    // last time, before another goes there.
+    void WaitUntilRead();
     void SharePicture(const QImage& pixels);
     void SetColour(QRgb colour);
     void Upload(std::uint32_t target, const QImage& image);
@@ -94,9 +85,15 @@ private:
     std::uint8_t depth_ = 0;
     QSize pictureSize_, surfaceSize_;
     bool shared_ = false;
-    Segment segments_[2];
-    int front_ = -1; // the segment of the picture kept, or none
+    std::uint32_t segment_ = 0; // the server's name for it
+    std::shared_ptr<Mapping> memory_;
     QSize segmentSize_;
+    bool kept_ = false;        // the segment holds the picture kept
+    bool fresh_ = false;       // not copied into the window yet
+    bool unconfirmed_ = false; // copied since readBy_ was sent
+    // A request that the server answers after its last copy from the
+    // segment so far; none once the answer is in.
+    std::optional<unsigned> readBy_;
     std::optional<QRgb> colour_; // the foreground colour of gc_
 };
 

@@ -41,9 +41,9 @@ public:
     }
     // An RGB32 picture of a size to draw the next picture into: given to
     // SetPicture, it is kept with no copy. Its pixels are the caller's to
-    // draw until then, and stay readable as long as the picture lives. Null
-    // where the canvas has no such place (the caller draws into a picture
-    // of its own).
+    // draw until then; its memory lives as long as the picture, but the
+    // next picture may go to the same place. Null where the canvas has no
+    // such place (the caller draws into a picture of its own).
     virtual QImage PictureBuffer(QSize size) {
         (void)size;
         return {};

@@ -188,7 +188,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     runParam2_ = param2_;
     fromFrame_ = from;
     toFrame_ = std::move(to);
-    frame_ = BlankFrame(*this);
+    frame_ = QImage(); // drawn in a buffer given, or a frame of the box's own
     RenderFrame(0);
     clock_.start();
     timer_.start();
@@ -216,6 +216,7 @@ void ImageBox::RenderFrame(double progress) {
             frame_ = std::move(buffer);
         }
     }
+    if (frame_.isNull()) frame_ = BlankFrame(*this);
     RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
 }
 

@@ -151,7 +151,7 @@ protected:
 // Every way of drawing, through shared memory where the server offers it
 // and through the connection: the window shows the same pixels as QPainter
 // draws, each picture at its own place. The pictures of one size follow one
-// another, three of them, before the requests go, so that a picture put into
+// another, four of them, before the requests go, so that a picture put into
 // memory the server still has to read from would show at an earlier place.
 TEST_F(ServerCanvasTest, BothTransfersDrawWhatQPainterDraws) {
     const PaddedPattern padded({40, 30}, 3);
@@ -169,8 +169,10 @@ TEST_F(ServerCanvasTest, BothTransfersDrawWhatQPainterDraws) {
         both.DrawPicture({50, 5});
         both.SetPicture(padded.image);
         both.DrawPicture({95, 5});
-        both.DrawPicture({95, 40}); // the picture kept, again
-        both.SetPicture(QImage());  // no picture: the one kept stays
+        both.DrawPicture({95, 40});            // the picture kept, again
+        both.SetPicture(Pattern({40, 30}, 5)); // after a picture drawn twice
+        both.DrawPicture({140, 40});
+        both.SetPicture(QImage()); // no picture: the one kept stays
         both.DrawPicture({140, 5});
         both.Fill({0, 80, 60, 20}, qRgb(0, 255, 0));
         both.FillSurface({10, 85, 30, 30}, qRgb(1, 2, 3));
