@@ -52,9 +52,11 @@ start_tessera /s
 wait_window "$tessera_pid" >/dev/null
 differs() { differs_from "$work/tiles.png" "$@"; }
 # Trails: more than two photos' worth differs, on a screen that shows the
-# tiles already (a window not yet drawn differs everywhere).
+# tiles already (a window not yet drawn differs everywhere). The trails
+# cover more of the screen each second: on a busy machine, where a look
+# takes seconds, most of it by the first look that finds them.
 trails() { screenshot "$work/t1.png" && differs "$work/t1.png" "$work/m1.png" &&
-           local n=$(count "$work/m1.png") && ((n > 2 * 282 * 422 && n < 1024 * 768 * 3 / 4)); }
+           local n=$(count "$work/m1.png") && ((n > 2 * 282 * 422 && n < 1024 * 768 * 9 / 10)); }
 wait_until 90 trails || fail "no trails: $(count "$work/m1.png") pixels differ from the tiles"
 grown() { screenshot "$work/t2.png" && differs "$work/t2.png" "$work/m2.png" &&
           (($(count "$work/m2.png") > $(count "$work/m1.png") + 20000)); }
