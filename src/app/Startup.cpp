@@ -24,6 +24,7 @@
 #include <QImageReader>
 #include <QPixmap>
 #include <QSettings>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -78,6 +79,9 @@ constexpr const char* kUsage =
     "\n"
     "  --help       show this text\n"
     "  --version    show the version\n";
+
+// How long after the start the saver's windows get the program's icon.
+constexpr int kSaverIconLaterMs = 1000;
 
 // The program's icon, in every size it carries, for the windows that have
 // none of their own.
@@ -149,7 +153,13 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // The mark of the running copy is kept on the display itself.
     if (!hosted && !platform::AcquireSingleInstance()) return 0;
     platform::QuietenSoundService();
-    QApplication::setWindowIcon(ProgramIcon());
+    // The saver's windows have no frame and take the whole screen: their icon
+    // only shows in a window list, which can wait until the first photo is
+    // up (its decoding costs a few milliseconds of the start).
+    if (mode == Mode::Saver)
+        QTimer::singleShot(kSaverIconLaterMs, [] { QApplication::setWindowIcon(ProgramIcon()); });
+    else
+        QApplication::setWindowIcon(ProgramIcon());
     core::SoundCues cues(platform::MakeSoundDevice);
     core::SeededRandom random;
     core::SystemClock clock;

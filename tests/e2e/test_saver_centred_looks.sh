@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What the centred saver shows over the tiles: each new photo in the box in
 # the middle of the screen, through its transition, the tiles around it
-# untouched; and the same screen again where another window has been.
+# untouched; the same screen again where another window has been; and the
+# program's icon on the window.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 4
@@ -62,5 +63,8 @@ wait_until 30 ended "$logo" || fail "the window over the saver stays"
 as_before() { screenshot "$work/e.png" && (($(differing "$work/c.png" "$work/e.png") == 0)); }
 wait_until 30 as_before || fail "after the window went $(differing "$work/c.png" "$work/e.png") pixels differ"
 running "$tessera_pid" || fail "the saver ended"
+# The window gets the program's icon once the photo is up.
+has_icon() { xprop -id "$(visible_window "$tessera_pid")" _NET_WM_ICON | grep -q '='; }
+wait_until 30 has_icon || fail "the saver's window has no icon"
 stop_program "$tessera_pid"
 echo "1 passed, 0 failed"
