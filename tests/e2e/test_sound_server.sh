@@ -100,7 +100,9 @@ perl -e '
             $on - $shots[0]{t}, 1000 * $length, 1000 * $wave_length, 100 * $c->{energy} / $wave_energy;
         # A sound thread starved on a busy machine may pause a click for a
         # moment (an underrun) without losing any of it: the energy tells.
-        fail("a click of $length s") if $length < $wave_length - 0.003 || $length > $wave_length + 0.05;
+        # There the recorder of the monitor may also fall behind and miss a few
+        # more of its blocks at the start than one.
+        fail("a click of $length s") if $length < $wave_length - 0.01 || $length > $wave_length + 0.05;
         fail("a click with $c->{energy} of the wave'"'"'s $wave_energy")
             if $c->{energy} < 0.9 * $wave_tail || $c->{energy} > 1.1 * $wave_energy;
         # The moves between the last screenshot before the click and the first after it.
