@@ -10,8 +10,10 @@
 #include "core/Installation.h"
 #include "core/Positions.h"
 #include "core/Settings.h"
+#include "core/Sources.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace core {
@@ -39,6 +41,10 @@ struct AppState {
     SaverArrangement saver;
     CalendarArrangement calendar;
     SetList sets;
+    // Where each photo of the installation was made from, once the editor has
+    // opened (ReadPhotoOrigins; empty for an installation not made from
+    // folders): an update under the editor is then carried over photo by photo.
+    std::optional<PhotoOrigins> origins;
     CentredPositions positions{};
     std::int16_t ConfigMode = 0;
     std::string programDir;                  // where MODEN1.DAT lives

@@ -1,5 +1,6 @@
 #include "core/HostFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -181,7 +182,39 @@ bool EnsureFileExists(const std::string& hostPath) {
     return true;
 }
 
+FolderIdentity IdentifyFolder(const std::string& hostPath) {
+    struct stat st {};
+    if (hostPath.empty() || ::stat(hostPath.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return {};
+    return {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+}
+
+namespace {
+
+// The folders whose locks this thread holds, with the descriptors that hold
+// them (a child made by fork has the list, but maybe not the descriptors).
+struct HeldLock {
+    FolderIdentity folder;
+    int fd;
+};
+thread_local std::vector<HeldLock> heldLocks;
+
+bool HeldByThisThread(const FolderIdentity& folder) {
+    struct stat st {};
+    for (const HeldLock& held : heldLocks)
+        if (held.folder == folder && ::fstat(held.fd, &st) == 0 &&
+            FolderIdentity{std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)} == folder)
+            return true;
+    return false;
+}
+
+} // namespace
+
 FolderLock::FolderLock(const std::string& folder) {
+    if (const FolderIdentity named = IdentifyFolder(folder);
+        named != FolderIdentity{} && HeldByThisThread(named)) {
+        held_ = named;
+        return;
+    }
     // Bounded: a folder replaced again and again while we wait is locked no better by waiting more.
     for (int attempt = 0; attempt < 8; ++attempt) {
         const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -194,6 +227,8 @@ FolderLock::FolderLock(const std::string& folder) {
         if (locked == 0 && ::fstat(fd, &held) == 0 && ::stat(folder.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             fd_ = fd;
+            held_ = {std::uint64_t(held.st_dev), std::uint64_t(held.st_ino)};
+            heldLocks.push_back({held_, fd});
             return;
         }
         ::close(fd);
@@ -202,7 +237,9 @@ FolderLock::FolderLock(const std::string& folder) {
 }
 
 FolderLock::~FolderLock() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    std::erase_if(heldLocks, [this](const HeldLock& held) { return held.fd == fd_; });
+    ::close(fd_);
 }
 
 bool WriteFileLocked(const std::string& hostPath, const Bytes& bytes) {

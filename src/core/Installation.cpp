@@ -66,6 +66,10 @@ std::string DataFilePath(std::string_view installDir, std::string_view name) {
     return path;
 }
 
+std::string DataFolderHostPath(std::string_view installDir) {
+    return HostPath(std::string(installDir) + std::string(kDataFolder));
+}
+
 const std::string& ThumbnailFor(const Installation& installation, int photoNumber) {
     if (photoNumber >= 1 && std::size_t(photoNumber) <= installation.ThumbFiles.size())
         return installation.ThumbFiles[photoNumber - 1];
@@ -111,6 +115,7 @@ std::optional<std::string> CheckPhotoFolders(Installation& installation, Thumbna
     const std::string thumbDir = installDir + std::string(kThumbFolder);
     installation.PhotoFiles.clear();
     installation.ThumbFiles.clear();
+    installation.dataFolder = IdentifyFolder(DataFolderHostPath(installDir));
     const auto subfolders = SubfolderKeys(installDir);
     if (!Contains(subfolders, photoDir)) return NotFoundMessage(photoDir);
     if (!Contains(subfolders, thumbDir)) return NotFoundMessage(thumbDir);

@@ -35,7 +35,14 @@ struct Installation {
     std::string ButtonBackgroundPath;
     std::vector<std::string> PhotoFiles; // photo number k is PhotoFiles[k - 1]
     std::vector<std::string> ThumbFiles;
+    // The data folder as read: an update of the installation puts new folders
+    // in the place of the old ones, so another folder there now means that
+    // the photos may no longer be those of the lists.
+    FolderIdentity dataFolder;
 };
+
+// The host path of the installation's data folder.
+std::string DataFolderHostPath(std::string_view installDir);
 
 inline constexpr std::string_view kNoInstallRecordMessage =
     "Unable to locate the QVM directory. Please rerun the Installer and try again.";

@@ -3,6 +3,8 @@
 // named set. The editing commands are in MatrixCommands.cpp.
 #include "core/Matrix.h"
 
+#include "core/InstallationChange.h"
+#include "core/SystemFolders.h"
 #include "core/Text.h"
 
 #include <algorithm>
@@ -308,6 +310,35 @@ void Matrix::LoadSet(std::string_view selectedText) {
         ArrangementsChanged();
     }
     commands_.clear = commands_.save = true;
+}
+
+std::optional<std::string> Matrix::TakeUpChangedInstallation(bool notSaved) {
+    const std::string windows = WindowsFolder();
+    if (!InstallationChanged(state_.installation))
+        return notSaved ? ReloadNotice({}, true) : std::nullopt;
+    const Reload reload = ReloadInstallation(windows, state_);
+    if (reload.fatal) return ReloadNotice(reload, notSaved);
+    ++generation_;
+    holder_ = {};
+    UnselectAll();
+    const int count = PhotoCount();
+    stripEnabled_ = count >= kStripImages + 1;
+    stripMaximum_ = std::max(1, count - (kStripImages - 1));
+    ScrollStrip(stripValue_);
+    // Both views from where they start now, the one shown last.
+    const bool calendar = mode_ == EditorMode::Calendar;
+    if (calendar) firstCalendarCaption_ = cells_[0].caption;
+    if (!calendar) firstSaverSlot_ = cells_[0].caption;
+    const MonthYear month = reload.another ? Today(clock_) : MonthOf(firstCalendarCaption_, clock_);
+    const int slot = reload.another ? 1 : std::max(1, SlotOf(firstSaverSlot_));
+    firstCalendarCaption_ = MonthCaption(month);
+    firstSaverSlot_ = std::to_string(slot);
+    SetCalendarLinks(month);
+    SetSaverLinks(slot);
+    ShowView(mode_);
+    ShowSetNames(state_.sets);
+    commands_.deleteSet = false;
+    return ReloadNotice(reload, notSaved);
 }
 
 void Matrix::ClickCell(int i) {

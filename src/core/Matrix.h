@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,16 @@ public:
                    const std::function<void(std::string_view)>& fail);
     AddSetStep AddSet();
 
+    // Takes up the installation on the disk when it changed since it was read
+    // (InstallationChanged): reloads it with the arrangements carried over
+    // (ReloadInstallation) and shows the strip and the cells again where they
+    // were. What to tell the user, if anything; notSaved: a write was refused
+    // because the installation had changed, which is then told in any case.
+    std::optional<std::string> TakeUpChangedInstallation(bool notSaved = false);
+    // How many installations were taken up: pictures kept by their paths are
+    // read afresh when it changes (a photo made again keeps its file name).
+    int Generation() const { return generation_; }
+
     EditorMode Mode() const { return mode_; }
     const std::array<MatrixCell, kMatrixCells>& Cells() const { return cells_; }
     const std::array<StripImage, kStripImages>& Strip() const { return strip_; }
@@ -175,6 +186,12 @@ private:
     int SourcePhoto(DragSource source) const;
     const std::string& SourcePicture(DragSource source) const;
     void CalendarDrop(DragSource source, int target);
+    // Runs write (a writer of arrangement files, whose outcome it gives)
+    // under InstallationWrite; when the installation changed since it was
+    // read, takes the change up instead, tells of it through fail, and gives
+    // nothing.
+    std::optional<bool> WriteToInstallation(const std::function<bool()>& write,
+                                            const std::function<void(std::string_view)>& fail);
     void SaverDrop(DragSource source, int target);
 
     AppState& state_;
@@ -191,6 +208,7 @@ private:
     bool spinMonthsOn_ = false;
     std::string firstCalendarCaption_;
     std::string firstSaverSlot_ = "1";
+    int generation_ = 0;
 };
 
 // "Jan 1997": the first three letters of the month's name, a space and the year.

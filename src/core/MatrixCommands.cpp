@@ -1,5 +1,6 @@
 // The editing commands of the matrix: drops, removing, randomizing, clearing
 // and saving an arrangement, and the set list's Save and Delete.
+#include "core/InstallationChange.h"
 #include "core/Matrix.h"
 #include "core/WriteFailure.h"
 
@@ -269,6 +270,17 @@ void Matrix::ClearArrangement(EditorMode mode) {
     commands_.save = true;
 }
 
+std::optional<bool> Matrix::WriteToInstallation(const std::function<bool()>& write,
+                                                const std::function<void(std::string_view)>& fail) {
+    {
+        const InstallationWrite writing(state_.installation);
+        if (writing.Current()) return write();
+    }
+    const std::optional<std::string> notice = TakeUpChangedInstallation(true);
+    if (fail && notice) fail(*notice);
+    return std::nullopt;
+}
+
 bool Matrix::SaveArrangement(EditorMode mode, const std::function<bool(std::string_view)>& ask,
                              const std::function<void(std::string_view)>& tell,
                              const std::function<void(std::string_view)>& fail) {
@@ -276,12 +288,16 @@ bool Matrix::SaveArrangement(EditorMode mode, const std::function<bool(std::stri
     if (ask && !ask(calendar ? kCalendarSaveQuestion : kSaverSaveQuestion)) return false;
     const std::string& dir = state_.installation.InstallDir;
     const std::string file = calendar ? CalendarFilePath(dir) : SaverFilePath(dir);
-    const bool written =
-        calendar ? WriteCalendar(file, state_.calendar) : WriteSaver(file, state_.saver);
+    const std::optional<bool> written = WriteToInstallation(
+        [&] {
+            return calendar ? WriteCalendar(file, state_.calendar) : WriteSaver(file, state_.saver);
+        },
+        fail);
+    if (!written) return false;
     // A file that could not be written keeps its old content (the writers
     // replace files whole); the success notice is not shown and Save stays
     // offered.
-    if (!written) {
+    if (!*written) {
         if (fail) fail(NotWrittenText(kArrangementNotSaved, file, dir));
         return false;
     }
@@ -298,7 +314,10 @@ bool Matrix::DeleteSet(std::string_view selectedText,
     else
         remaining.clear();
     const std::string& dir = state_.installation.InstallDir;
-    if (!WriteSetList(dir, remaining)) {
+    const std::optional<bool> written =
+        WriteToInstallation([&] { return WriteSetList(dir, remaining); }, fail);
+    if (!written) return false;
+    if (!*written) {
         if (fail) fail(NotWrittenText(kSetNotDeleted, SetListFilePath(dir), dir));
         return false;
     }

@@ -1,6 +1,9 @@
 #include "core/SetNaming.h"
 
+#include "core/InstallationChange.h"
 #include "core/Text.h"
+
+#include <optional>
 
 namespace core {
 
@@ -27,6 +30,11 @@ SetStored Store(const SetSource& source, SetList& sets, int position, std::strin
     set.name = std::string(name);
     set.number = ChooseSetNumber(updated, position);
 
+    std::optional<InstallationWrite> write;
+    if (source.installation) {
+        write.emplace(*source.installation);
+        if (!write->Current()) return {StoreOutcome::Changed, "", 0};
+    }
     const std::string calendarFile = CalendarFilePath(source.installDir);
     const std::string saverFile = SaverFilePath(source.installDir);
     if (!WriteCalendar(calendarFile, source.calendar)) return Failed(calendarFile);

@@ -3,6 +3,7 @@
 // arrangements as a set (the set list, CAL.DAT and SAV.DAT, and their byte
 // copies in the set's PSCn.DAT and PSSn.DAT).
 #include "core/Arrangement.h"
+#include "core/Installation.h"
 
 #include <cstddef>
 #include <string>
@@ -35,6 +36,9 @@ struct SetSource {
     std::string_view installDir;
     const CalendarArrangement& calendar;
     const SaverArrangement& saver;
+    // The installation as read: the set is not stored once it has changed
+    // (InstallationWrite). None: not looked at.
+    const Installation* installation = nullptr;
 };
 
 // The outcome of storing a set.
@@ -42,6 +46,7 @@ enum class StoreOutcome {
     Stored,
     Refused,     // a full list, a position that names no set, or a name CheckSetName refuses
     WriteFailed, // a file could not be written; the list is unchanged
+    Changed,     // the installation changed since it was read; nothing was written
 };
 struct SetStored {
     StoreOutcome outcome = StoreOutcome::Refused;

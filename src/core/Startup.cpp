@@ -17,19 +17,4 @@ std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& 
     return std::nullopt;
 }
 
-std::optional<std::string> ReloadInstallation(std::string_view windowsDir, AppState& state) {
-    Installation installation;
-    auto installDir = ReadInstallDir(windowsDir);
-    if (!installDir) return std::string(kNoInstallRecordMessage);
-    installation.InstallDir = std::move(*installDir);
-    if (auto message = CheckPhotoFolders(installation)) return message;
-    const std::string& dir = installation.InstallDir;
-    const PhotoLookup photos(installation.PhotoFiles);
-    state.saver = ReadSaver(SaverFilePath(dir), FileKind::Live, dir, photos);
-    state.calendar = ReadCalendar(CalendarFilePath(dir), FileKind::Live, dir, photos);
-    state.sets = ReadSetList(dir);
-    state.installation = std::move(installation);
-    return std::nullopt;
-}
-
 } // namespace core

@@ -20,9 +20,4 @@ struct StartupFolders {
 std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state,
                                        ThumbnailList thumbnails = ThumbnailList::Read);
 
-// Reads the installation again after the installer changed it: the record,
-// the folder checks with both picture lists, SAV.DAT, CAL.DAT and the set
-// list. On a fatal problem returns its message and leaves state as it was.
-std::optional<std::string> ReloadInstallation(std::string_view windowsDir, AppState& state);
-
 } // namespace core

@@ -1,5 +1,8 @@
 #include "editor/EditorWindow.h"
 
+#include "core/HostPath.h"
+#include "core/InstallationChange.h"
+#include "core/SystemFolders.h"
 #include "dialogs/ConfirmWindow.h"
 #include "dialogs/MessageWindow.h"
 #include "dialogs/SearchDialog.h"
@@ -10,6 +13,7 @@
 #include "ui/Look.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -86,6 +90,9 @@ EditorWindow::EditorWindow(core::Session& session, QWidget* parent)
     BuildCells();
     BuildHints();
     Connect();
+    installationWatch_ = new QFileSystemWatcher(this);
+    connect(installationWatch_, &QFileSystemWatcher::directoryChanged, this,
+            [this] { TakeUpInstallation(); });
     Sync();
 }
 
@@ -318,9 +325,46 @@ void EditorWindow::Connect() {
 }
 
 void EditorWindow::OpenEditor() {
+    // What the panel read may have changed since; where the photos came from
+    // is read now, to carry the arrangements over a later update.
+    matrix_.TakeUpChangedInstallation();
+    if (!session_.origins) core::ReadPhotoOrigins(session_);
+    WatchInstallation();
     session_.cues.OpenDropSound(session_.installation.InstallDir);
     matrix_.OpenEditor();
     Sync();
+}
+
+void EditorWindow::WatchInstallation() {
+    // The installation folder is replaced by an update (the folder watched
+    // moves away), the record rewritten when another installation is made.
+    if (!installationWatch_->directories().isEmpty())
+        installationWatch_->removePaths(installationWatch_->directories());
+    QStringList folders;
+    for (const std::string& folder :
+         {core::HostPath(session_.installation.InstallDir), core::HostPath(core::WindowsFolder())})
+        if (!folder.empty()) folders << QString::fromStdString(folder);
+    installationWatch_->addPaths(folders);
+}
+
+void EditorWindow::TakeUpInstallation(bool notSaved) {
+    if (closing_) return;
+    if (!notSaved && QApplication::activeModalWidget() != this) {
+        installationPending_ = true;
+        return;
+    }
+    installationPending_ = false;
+    const std::optional<std::string> notice = matrix_.TakeUpChangedInstallation(notSaved);
+    heldStrip_.reset();
+    Sync();
+    if (notice) ShowFailure()(*notice);
+}
+
+void EditorWindow::changeEvent(QEvent* event) {
+    FixedDialog::changeEvent(event);
+    // Back in front after a window of its own or of another program.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && installationPending_)
+        QTimer::singleShot(0, this, [this] { TakeUpInstallation(); });
 }
 
 void EditorWindow::FillCalendarPage(int month, int year) {
@@ -343,6 +387,14 @@ void EditorWindow::ShowPicture(ui::ImageBox& box, std::string& shown, const std:
 }
 
 void EditorWindow::Sync() {
+    if (matrix_.Generation() != shownGeneration_) {
+        // Another installation: its pictures may differ under the same names.
+        shownGeneration_ = matrix_.Generation();
+        pictures_.Forget();
+        shownCell_ = {};
+        shownStrip_ = {};
+        WatchInstallation();
+    }
     const core::EditorCommands& commands = matrix_.Commands();
     for (int i = 0; i < core::kMatrixCells; ++i) {
         const core::MatrixCell& cell = matrix_.Cells()[std::size_t(i)];
@@ -586,7 +638,9 @@ void EditorWindow::AddSet() {
         // The set dialog opens in its name entry, or in its limit alert
         // ("Maximum 500 Items") when the list is full; with both arrangements
         // empty there is nothing to store.
+        setNotStored_ = false;
         if (matrix_.AddSet() != core::AddSetStep::Refused) AskSetName(session_, *this, this);
+        if (setNotStored_) TakeUpInstallation(true);
         Sync();
     });
 }

@@ -30,6 +30,7 @@
 #include "ui/TextLabel.h"
 #include "ui/ThumbnailCache.h"
 
+#include <QFileSystemWatcher>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -59,6 +60,7 @@ public:
     // The set dialog's changes to the set list box.
     void InsertSetAtTop(const std::string& name) override;
     void ShowSets(const core::SetList& sets) override;
+    void InstallationChanged() override { setNotStored_ = true; }
 
     const core::Matrix& Matrix() const { return matrix_; }
     // Picture files read so far: the strip and the cells read only what
@@ -103,6 +105,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -121,6 +124,11 @@ private:
     void Pointer(platform::PointerShape shape);
     // Shows a failure's text in the message window.
     std::function<void(std::string_view)> ShowFailure();
+    // The installation changed under the editor (an update by the installer):
+    // it is taken up at once while the editor is the window in front, else
+    // once it is again; notSaved: a write was refused for it.
+    void WatchInstallation();
+    void TakeUpInstallation(bool notSaved = false);
 
     // The drag of a cell or strip image, and the drops on them.
     void BeginDrag(ui::ImageBox& box);
@@ -156,6 +164,10 @@ private:
     std::optional<std::pair<core::DragSource, core::DragSource>> pendingDrop_;
     quint64 dragPressTime_ = 0;
     bool closing_ = false;
+    QFileSystemWatcher* installationWatch_;
+    bool installationPending_ = false;
+    bool setNotStored_ = false;
+    int shownGeneration_ = 0;
 };
 
 // The setup panel's Edit Photos: fills the editor and shows it modally at

@@ -138,7 +138,8 @@ std::string SetNameDialog::TypedName() const {
 }
 
 core::SetSource SetNameDialog::Source() const {
-    return {session_.installation.InstallDir, session_.calendar, session_.saver};
+    return {session_.installation.InstallDir, session_.calendar, session_.saver,
+            &session_.installation};
 }
 
 void SetNameDialog::CheckSetName(const std::string& name) {
@@ -179,6 +180,7 @@ void SetNameDialog::ReplaceSet(const std::string& name) {
 }
 
 void SetNameDialog::Close(const core::SetStored& stored) {
+    if (stored.outcome == core::StoreOutcome::Changed) setList_.InstallationChanged();
     // The set is not listed then; the message window says why.
     if (stored.outcome == core::StoreOutcome::WriteFailed)
         dialogs::ShowMessage(core::NotWrittenText(core::kSetNotSaved, stored.failed,

@@ -25,6 +25,8 @@ public:
     virtual void InsertSetAtTop(const std::string& name) = 0;
     // After a replace: the box is cleared and filled with every name in list order.
     virtual void ShowSets(const core::SetList& sets) = 0;
+    // Nothing was stored: the installation changed since it was read.
+    virtual void InstallationChanged() = 0;
 };
 
 class SetNameDialog : public ui::FixedDialog {

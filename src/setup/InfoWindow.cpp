@@ -2,7 +2,7 @@
 
 #include "setup/Artwork.h"
 
-#include "core/Startup.h"
+#include "core/InstallationChange.h"
 #include "core/SystemFolders.h"
 #include "dialogs/MessageWindow.h"
 #include "ui/Look.h"
@@ -202,7 +202,7 @@ void InfoWindow::ImportFinished(bool ok, bool cancelled, const QString& summary,
     }
     fldImportStatus->SetText(summary);
     // The editor opened from now on, and the saver at its next start, show the new photos.
-    if (const auto message = core::ReloadInstallation(core::WindowsFolder(), session_))
+    if (const auto message = core::ReloadInstallation(core::WindowsFolder(), session_).fatal)
         dialogs::ShowMessage(*message, session_);
     ShowImportControls();
 }

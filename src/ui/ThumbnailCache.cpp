@@ -56,6 +56,11 @@ QImage ThumbnailCache::Picture(const std::string& storedPath) {
     return picture;
 }
 
+void ThumbnailCache::Forget() {
+    order_.clear();
+    index_.clear();
+}
+
 void ThumbnailCache::ForgetFailures() {
     for (auto it = order_.begin(); it != order_.end();) {
         if (!it->second.isNull()) {

@@ -48,6 +48,8 @@ public:
     // Lets the files that could not be read be tried again (the thumbnail
     // list was read again: a file may have been completed or replaced).
     void ForgetFailures();
+    // Lets every picture go (the files may have been made again since).
+    void Forget();
 
     std::size_t Size() const { return order_.size(); }
     std::size_t Capacity() const { return capacity_; }

@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "core/InstallationChange.h"
 #include "core/Startup.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +103,9 @@ TEST(Startup, ReloadTakesTheInstallationThatTheRecordNamesNowOrKeepsTheOld) {
                            {{other + "PHOTOS\\p0002.bmp", other + "TNS\\t0002.bmp", 0}}));
     ASSERT_TRUE(WriteSetList(other, {{"Summer", 1}}));
     ASSERT_TRUE(WriteInstallRecord(m.folders.windowsDir, other));
-    ASSERT_EQ(ReloadInstallation(m.folders.windowsDir, data), std::nullopt);
+    const Reload reload = ReloadInstallation(m.folders.windowsDir, data);
+    ASSERT_EQ(reload.fatal, std::nullopt);
+    EXPECT_TRUE(reload.another);
     EXPECT_EQ(data.installation.InstallDir, other);
     EXPECT_EQ(data.installation.PhotoFiles,
               (std::vector<std::string>{other + "PHOTOS\\p0001.bmp", other + "PHOTOS\\p0002.bmp"}));
@@ -114,7 +117,7 @@ TEST(Startup, ReloadTakesTheInstallationThatTheRecordNamesNowOrKeepsTheOld) {
     // A record that names no usable installation leaves the one in memory.
     const AppState reloaded = data;
     std::filesystem::remove_all(m.t / "other/TNS");
-    EXPECT_EQ(ReloadInstallation(m.folders.windowsDir, data),
+    EXPECT_EQ(ReloadInstallation(m.folders.windowsDir, data).fatal,
               "Unable To Locate " + other + "TNS. Install Some Photos And Try Again.");
     EXPECT_EQ(data.installation.PhotoFiles, reloaded.installation.PhotoFiles);
     EXPECT_EQ(data.saver, reloaded.saver);

@@ -59,3 +59,12 @@ expect_first_photo_saved() {
     tail -c +5 "$work/install/DATA/SAV.DAT" | cmp -s - "$work/record" ||
         fail "SAV.DAT record: $(tail -c +5 "$work/install/DATA/SAV.DAT" | od -An -c)"
 }
+
+# saver_file PHOTO ...: the bytes of SAV.DAT (or PSSn.DAT) of photos pNNNN.bmp,
+# written with perl's pack: words little-endian 16-bit, strings a 16-bit
+# length and the bytes.
+saver_file() {
+    perl -e 'my $o = pack "s<s<", 2, scalar @ARGV;
+             $o .= pack "s</a*s</a*", sprintf("\\p%04d.bmp", $_), sprintf("\\t%04d.bmp", $_) for @ARGV;
+             print $o' "$@"
+}

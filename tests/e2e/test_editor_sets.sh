@@ -16,16 +16,11 @@ data=$work/install/DATA
 # Bytes of the files, written with perl's pack: words are little-endian
 # 16-bit, strings a 16-bit length and the bytes.
 #   set_list NAME NUMBER ...   CSEL.DAT
-#   saver_file PHOTO ...       SAV.DAT or PSSn.DAT of photos pNNNN.bmp
+#   saver_file PHOTO ...       SAV.DAT or PSSn.DAT of photos pNNNN.bmp (editor_lib.sh)
 #   calendar_file YEAR MONTH PHOTO ...   CAL.DAT or PSCn.DAT
 set_list() {
     perl -e 'my $o = pack "s<s<", 2, @ARGV / 2;
              while (my ($n, $k) = splice @ARGV, 0, 2) { $o .= pack "s</a*s<", $n, $k }
-             print $o' "$@"
-}
-saver_file() {
-    perl -e 'my $o = pack "s<s<", 2, scalar @ARGV;
-             $o .= pack "s</a*s</a*", sprintf("\\p%04d.bmp", $_), sprintf("\\t%04d.bmp", $_) for @ARGV;
              print $o' "$@"
 }
 calendar_file() {

@@ -33,6 +33,8 @@ struct FakeSetList : editor::SetListView {
         names.clear();
         for (const auto& set : sets) names.push_back(set.name);
     }
+    int changed = 0;
+    void InstallationChanged() override { ++changed; }
 };
 
 // An installation with a click sound, one calendar entry and one saver entry.

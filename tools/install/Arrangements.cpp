@@ -2,6 +2,7 @@
 
 #include "core/Arrangement.h"
 #include "core/HostFile.h"
+#include "core/Sources.h"
 #include "core/Text.h"
 
 #include <dirent.h>
@@ -51,7 +52,7 @@ ArrangementFile KindOf(const std::string& name) {
 // Applies `rename` to one entry; false when the entry is to leave.
 template <typename Entry> bool Apply(Entry& entry, const PhotoRename& rename, bool* changed) {
     const std::string_view photoName = LastName(entry.photoPath);
-    const int number = StoredPhotoNumber(photoName);
+    const int number = core::StoredPhotoNumber(photoName);
     if (number == 0) return true;
     const std::optional<std::string> name = rename(number);
     if (!name) {
@@ -77,14 +78,6 @@ template <typename Entry> bool Filter(std::vector<Entry>& entries, const PhotoRe
 }
 
 } // namespace
-
-int StoredPhotoNumber(std::string_view name) {
-    if (name.size() < 6 || (name[0] != 'p' && name[0] != 'P')) return 0;
-    const std::string extension = core::UpperCase(name.substr(name.size() - 4));
-    const std::string_view digits = name.substr(1, name.size() - 5);
-    if (extension != ".BMP" || !IsDigits(digits) || digits.size() > 5) return 0;
-    return std::stoi(std::string(digits));
-}
 
 std::vector<std::string> ArrangementFiles(const std::string& dataFolder) {
     std::vector<std::string> names;

@@ -1,6 +1,8 @@
 #pragma once
 // Keeping the arrangement files of an installation in step with its photos:
 // the live files CAL.DAT and SAV.DAT and the files of every named set.
+#include "core/Sources.h"
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -8,13 +10,11 @@
 
 namespace install {
 
+using core::StoredPhotoNumber;
+
 // What becomes of stored photo `number`: the file name it now has (for
 // example "p00012.bmp"), or nothing when it is gone.
 using PhotoRename = std::function<std::optional<std::string>(int number)>;
-
-// The number of a stored photo's file name ("p0012.bmp", in any letter case),
-// or 0 for a name that is not one of the installer's.
-int StoredPhotoNumber(std::string_view name);
 
 // The names of the arrangement files in `dataFolder` (a host path): CAL.DAT,
 // SAV.DAT, CSEL.DAT and the set files, in any letter case.

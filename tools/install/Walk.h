@@ -1,6 +1,8 @@
 #pragma once
 // Walking the user's picture folders: every file under them, in a stable
 // order, each reached once. Paths are the bytes the system gives.
+#include "core/Sources.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,15 +11,7 @@
 namespace install {
 
 // A file found in the folders, with what tells whether it changed since.
-struct SourceFile {
-    std::string path;
-    std::int64_t size = 0;
-    std::int64_t modified = 0; // modification time, nanoseconds since 1970
-    std::int64_t changed = 0;  // status change time: content rewritten under the same time
-    bool SameAs(const SourceFile& other) const {
-        return size == other.size && modified == other.modified && changed == other.changed;
-    }
-};
+using core::SourceFile;
 
 // A file left out, with the reason in words.
 struct SkippedFile {

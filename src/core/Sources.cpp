@@ -1,10 +1,13 @@
-#include "Sources.h"
+#include "core/Sources.h"
+
+#include "core/HostPath.h"
+#include "core/Text.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-namespace install {
+namespace core {
 
 namespace {
 
@@ -110,4 +113,31 @@ std::optional<Sources> ParseSources(std::string_view text) {
     return sources;
 }
 
-} // namespace install
+std::optional<Sources> ReadSources(std::string_view installDir) {
+    const std::optional<Bytes> text =
+        ReadStoredFile(std::string(installDir) + std::string(kSourcesFile));
+    if (!text) return std::nullopt;
+    return ParseSources(
+        std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+}
+
+PhotoOrigins OriginsOf(const Sources& sources) {
+    PhotoOrigins origins;
+    for (const SourcePhoto& photo : sources.photos) origins.emplace(photo.number, photo.file.path);
+    return origins;
+}
+
+int StoredPhotoNumber(std::string_view name) {
+    if (name.size() < 6 || (name[0] != 'p' && name[0] != 'P')) return 0;
+    if (UpperCase(name.substr(name.size() - 4)) != ".BMP") return 0;
+    const std::string_view digits = name.substr(1, name.size() - 5);
+    if (digits.size() > 5) return 0;
+    int number = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+} // namespace core
