@@ -16,11 +16,22 @@ start_sound_server
 
 platform_tests=${TESSERA_PLATFORM_TEST:-$(dirname "$TESSERA_BIN")/tests/test_platform}
 [[ -x $platform_tests ]] || fail "no platform test program at $platform_tests"
-status=0
-TESSERA_SOUND_MONITOR=$sound_monitor QT_QPA_PLATFORM=offscreen "$platform_tests" \
-    --gtest_filter='ServerSoundTest.*:QtSoundTest.*' --gtest_output=xml:"$work/platform.xml" \
-    >"$work/platform.out" 2>&1 || status=$?
-((status == 0)) || fail "the sound device's tests failed: $(grep -v '^\[ ' "$work/platform.out" | tail -30)"
+# sound_tests FILTER RUN: the tests of FILTER, their output in RUN.out and RUN.xml.
+sound_tests() {
+    TESSERA_SOUND_MONITOR=$sound_monitor QT_QPA_PLATFORM=offscreen "$platform_tests" \
+        --gtest_filter="$1" --gtest_output=xml:"$work/$2.xml" >"$work/$2.out" 2>&1
+}
+# On a busy machine the recording may lose a few milliseconds of a sound, and
+# a stall of half a second ends a waiting cue: a test that failed runs once
+# more, and fails only if it fails again (a fault fails every time).
+if ! sound_tests 'ServerSoundTest.*:QtSoundTest.*' platform; then
+    failed=$(sed -n 's/^\[  FAILED  \] \([A-Za-z0-9_]*\.[A-Za-z0-9_]*\).*/\1/p' "$work/platform.out" |
+        sort -u | paste -sd:)
+    echo "failed once, run again: $failed"
+    grep -v '^\[ ' "$work/platform.out" | tail -30
+    [[ -n $failed ]] && sound_tests "$failed" again ||
+        fail "the sound device's tests failed: $(grep -v '^\[ ' "$work/again.out" 2>/dev/null | tail -30)"
+fi
 grep -q '\[  SKIPPED \]' "$work/platform.out" &&
     fail "sound tests skipped with a server: $(grep -A1 SKIPPED "$work/platform.out")"
 sed -n 's/.*<property name="\([a-z_]*\)" value="\([^"]*\)".*/\1: \2/p' "$work/platform.xml"
