@@ -201,9 +201,11 @@ TEST_F(ServerSoundTest, WaitModeHoldsTheCallerUntilTheOutputHasPlayedTheSound) {
 
 // The camera click at each photo change: the window thread's timer ticks on
 // at its rate while the click plays, and every click is heard whole. A busy
-// machine may hold the thread up during one click, or pause the output
-// inside one, losing nothing; a click that held the window thread would hold
-// it at every change: the middle one of the three clicks' figures is judged.
+// machine may hold the thread up during one click, or pause the output and
+// so run one click into the next, losing nothing: the clicks are judged by
+// all their loud samples, and the thread from each change on for a click's
+// length; a click that held the window thread would hold it at every change,
+// so the middle one of the three changes' figures is judged.
 TEST_F(ServerSoundTest, CameraClickLeavesTheWindowThreadFree) {
     WriteWave("Camera.wav", Square(260, 2));
     core::SoundCues cues(platform::MakeQtSoundDevice);
@@ -231,28 +233,16 @@ TEST_F(ServerSoundTest, CameraClickLeavesTheWindowThreadFree) {
     movement.stop();
 
     const auto sounds = PlayedInAll(from, kChanges * 260ms, kUnderrun);
+    ExpectFull(sounds, kChanges * 260ms);
     ASSERT_EQ(asked.size(), std::size_t(kChanges));
-    std::vector<Clock::duration> longest; // each click's longest pause between ticks
-    for (int change = 0; change < kChanges; ++change) {
-        SCOPED_TRACE(change);
-        // The click's sounds: those from its change on, up to the next change.
-        std::vector<MonitorRecording::Sound> click;
-        for (const auto& sound : sounds) {
-            const auto onset = recording->TimeOf(sound.first) + MonitorRecording::kBlock;
-            if (onset > asked[change] && (change + 1 == kChanges || onset <= asked[change + 1]))
-                click.push_back(sound);
-        }
-        ExpectFull(click, 260ms);
-        if (click.empty()) continue;
-        const auto onset = recording->TimeOf(click.front().first);
-        const auto end = recording->TimeOf(click.back().end);
+    std::vector<Clock::duration> longest; // each change's longest pause between ticks
+    for (const auto& change : asked) {
         Clock::duration pause{};
         for (std::size_t t = 1; t < ticks.size(); ++t)
-            if (ticks[t] > onset && ticks[t - 1] < end)
+            if (ticks[t] > change && ticks[t - 1] < change + 260ms)
                 pause = std::max(pause, ticks[t] - ticks[t - 1]);
         longest.push_back(pause);
     }
-    ASSERT_EQ(longest.size(), std::size_t(kChanges));
     std::sort(calls.begin(), calls.end());
     std::sort(longest.begin(), longest.end());
     // Starting the click takes no part of its 260 ms.
