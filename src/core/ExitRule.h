@@ -23,6 +23,13 @@ struct ExitRule {
         LastMouseY = y;
         return false;
     }
+
+    // The pointer seen at (X, Y) twips without having moved (from another
+    // window's coordinates): the position is recorded, nothing ends.
+    void Record(double X, double Y) {
+        LastMouseX = std::int32_t(std::floor(X));
+        LastMouseY = std::int32_t(std::floor(Y));
+    }
 };
 
 } // namespace core

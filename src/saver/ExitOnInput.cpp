@@ -6,6 +6,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <cmath>
 
 namespace saver {
 
@@ -29,8 +30,36 @@ const QWidget* ExitOnInput::WatchedWindowOf(const QWidget* widget) const {
     return nullptr;
 }
 
+namespace {
+QPoint ScreenTwip(QPointF global) {
+    return {int(std::floor(global.x() * ui::kTwipsPerPixel)),
+            int(std::floor(global.y() * ui::kTwipsPerPixel))};
+}
+} // namespace
+
+void ExitOnInput::Report(QPointF place, QPointF global) {
+    const QPoint screen = ScreenTwip(global);
+    const bool still = screenPlace_ == screen;
+    screenPlace_ = screen;
+    const double x = place.x() * ui::kTwipsPerPixel, y = place.y() * ui::kTwipsPerPixel;
+    if (still)
+        state_.exitRule.Record(x, y);
+    else if (state_.exitRule.MouseMoved(x, y))
+        EndSaver();
+}
+
 bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
+    case QEvent::Enter: {
+        // Its place on the screen, which a window inside another (the photo
+        // box) and the window around it agree on. Qt also tells of an entry
+        // when a widget shows under a still pointer: at the place of the
+        // report before it.
+        const QWidget* window = WatchedWindowOf(static_cast<QWidget*>(watched));
+        const QPointF global = static_cast<QEnterEvent*>(event)->globalPosition();
+        if (window) Report(window->mapFromGlobal(global), global);
+        return false;
+    }
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
         EndSaver();
@@ -43,11 +72,9 @@ bool ExitOnInput::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::MouseMove: {
         const auto* widget = static_cast<QWidget*>(watched);
-        const QWidget* window = WatchedWindowOf(widget);
-        if (!window) return false;
-        const QPointF at = widget->mapTo(window, static_cast<QMouseEvent*>(event)->position());
-        if (state_.exitRule.MouseMoved(at.x() * ui::kTwipsPerPixel, at.y() * ui::kTwipsPerPixel))
-            EndSaver();
+        const auto* move = static_cast<QMouseEvent*>(event);
+        if (const QWidget* window = WatchedWindowOf(widget))
+            Report(widget->mapTo(window, move->position()), move->globalPosition());
         return true;
     }
     default:

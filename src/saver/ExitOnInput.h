@@ -4,12 +4,23 @@
 // (after the first report, which only records the position) ends the saver.
 // Watching a window covers its child controls too: their clicks end the
 // saver, and movement over them counts in the window's coordinates.
+//
+// The pointer's entry into one of these windows or their controls (the saver
+// window, a cover, the photo box, which is a window of its own inside the
+// saver window) is a report at its place too: on Wayland a pointer that goes
+// from the photo box onto the saver window is reported there by its entry
+// alone, with no movement after it, and a pointer resting where the saver
+// shows is known only by its entry. A report at the screen's place of the
+// report before it is no movement, whatever window it comes from (a window
+// came under a still pointer, as the thumbnail window over its backdrop): it
+// records the place in that window's coordinates.
 #include "core/AppState.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 namespace saver {
 
@@ -36,10 +47,16 @@ protected:
 
 private:
     const QWidget* WatchedWindowOf(const QWidget* widget) const;
+    // A report of the pointer at a place in a watched window (global on the
+    // screen): the exit rule's movement report, or, at the screen's place of
+    // the report before it, only the place recorded in this window.
+    void Report(QPointF place, QPointF global);
 
     core::AppState& state_;
     QPointer<QWidget> photo_;
     QList<QPointer<QWidget>> windows_;
+    // The screen's twip of the last report, once there is one.
+    std::optional<QPoint> screenPlace_;
     bool ended_ = false;
 };
 

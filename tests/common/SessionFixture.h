@@ -14,6 +14,7 @@
 #include "platform/EndProgram.h"
 #include "platform/Pointer.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -49,12 +50,18 @@ protected:
         session.installation.InstallDir = Install();
         session.positions = core::ComputeCentredPositions(9600, 7200);
         platform::SetEndProgramHandler([this](int code) { ends.push_back(code); });
+        RestPointerAway();
     }
     void TearDown() override {
         platform::SetEndProgramHandler({});
         platform::ShowPointer(session.pointer);
         platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
     }
+
+    // The pointer rests outside every window, so that a window shown now
+    // is not entered at the place where an earlier test left the pointer:
+    // the exit rule counts the entry as a movement report.
+    static void RestPointerAway() { QCursor::setPos(-100, -100); }
 
     // The installation folder, ending with a separator as the record gives it.
     std::string Install() const { return dir.path().toStdString() + "/"; }

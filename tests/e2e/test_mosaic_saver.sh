@@ -2,7 +2,7 @@
 # The thumbnail pattern: the cells change from one screenshot to the next,
 # half a second or more apart; a key without a character leaves the saver
 # running, a letter ends it, and so does mouse movement over the window once
-# the first report has recorded the position.
+# the first report (the pointer's entry) has recorded the position.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 6
@@ -37,8 +37,9 @@ wait_until 30 cells_changed || fail "the cells did not change"
 [[ $(photo_box "$work/later.png") == 1024x766+0+1 ]] ||
     fail "the tiled window is not where it belongs: $(photo_box "$work/later.png")"
 
-# Mouse over the tile layer: the first movement records the position, a
-# one-pixel movement after it ends the saver. The X server may merge two
+# Mouse over the tile layer: the pointer's entry (or, where there is none,
+# its first movement) records the position, a one-pixel movement after it
+# ends the saver. The X server may merge two
 # quick moves into one report, which only records: move on at every poll.
 moved_and_ended() { xdotool mousemove_relative 1 0; ended "$tessera_pid"; }
 xdotool mousemove_relative 0 1

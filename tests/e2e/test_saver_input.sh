@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The centred saver shows the photo; keys without a character leave it
-# running, a character key ends it, and so does mouse movement once the first
-# report has recorded the position.
+# running, a character key ends it, and so does any movement of the pointer
+# from where it rested when the saver started.
 source "$(dirname "$0")/lib.sh"
 start_xvfb 1024x768
 make_install 4
@@ -35,11 +35,14 @@ for key in 7 space Return Escape; do
     wait_until 30 ended "$tessera_pid" || fail "$key did not end the saver"
 done
 
-# Mouse: the first movement records the position, a one-pixel movement after it ends the saver.
-run_saver
-xdotool mousemove_relative 0 1
-xdotool sleep 0.5
-running "$tessera_pid" || fail "the first mouse report ended the saver"
-xdotool mousemove_relative 1 0
-wait_until 30 ended "$tessera_pid" || fail "a one-pixel movement did not end the saver"
+# Mouse: the pointer rests where it was when the saver started, which the
+# saver's window learns from the pointer's entry into it (its first report,
+# which only records the place); a one-pixel movement after it ends the
+# saver, down or across.
+for move in "0 1" "1 0"; do
+    run_saver
+    running "$tessera_pid" || fail "the resting pointer ended the saver"
+    xdotool mousemove_relative $move
+    wait_until 30 ended "$tessera_pid" || fail "a one-pixel movement ($move) did not end the saver"
+done
 echo "1 passed, 0 failed"

@@ -2,9 +2,9 @@
 # The saver on a Wayland desktop (a headless sway with two outputs): a
 # fullscreen window on each output, the photo on the first and black on the
 # second, one copy at a time, the pointer hidden, and the exit rule as on X:
-# keys without a character and the first pointer report leave it running; a
-# character key, a one-pixel movement (on either output) and a click end it,
-# cleanly.
+# keys without a character and a pointer that rests leave it running; a
+# character key, a one-pixel movement from wherever the pointer rests (on
+# either output) and a click end it, cleanly.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 start_sway 1920x1080 1280x800
@@ -82,14 +82,27 @@ pointer_drawn() { ! same_with_pointer; }
 wait_until 10 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
 wait "$pointer_pid" || true
 
-# The first pointer report records the position; a one-pixel movement after
-# it ends the saver. (A new pointer enters the window at its place: a report
-# comes with its first movement.)
-run_saver
-wl_pointer to 600 500
-running "$tessera_pid" || fail "the first pointer report ended the saver"
-wl_pointer to 601 500
-wait_until 30 ended "$tessera_pid" || fail "a one-pixel movement did not end the saver"
+# The pointer rests where it is while the saver starts (a pointer that stays
+# on the seat, as a mouse does), and a movement of two reports ends the
+# saver: the first goes onto the saver's own window from over the photo (a
+# window inside the saver's), which reports the pointer there by its entry
+# alone; a pixel over the photo; a pixel on the second output. (Where sway
+# tells the saver of the pointer when its windows show, the first report
+# ends it; where not, the first records the place.)
+start_pointer
+rest_and_move() {
+    local what=$1 x=$2 y=$3 first=$4 then=$5
+    pointer_do to "$x" "$y"
+    run_saver
+    running "$tessera_pid" || fail "the pointer resting before a movement $what ended the saver"
+    pointer_do $first sleep 200 $then
+    wait_until 30 ended "$tessera_pid" || fail "a movement $what did not end the saver"
+    [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly after a movement $what"
+}
+rest_and_move "from over the photo onto the window" 960 540 "to 300 540" "by 1 0"
+rest_and_move "of a pixel over the photo" 960 540 "by 1 0" "by 1 0"
+rest_and_move "of a pixel on the second output" 2500 300 "by 0 1" "by 0 1"
+stop_pointer
 
 # Each of these ends the saver: a character key, a movement over the photo,
 # over the black output, a click.

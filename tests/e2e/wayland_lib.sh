@@ -122,6 +122,32 @@ wl_pointer() {
     run_as_user "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" sleep 300 "$@" sleep 200
 }
 
+# start_pointer: a virtual pointer that stays on the seat, as a mouse does,
+# while programs start and end, until stop_pointer or the test's end;
+# pointer_do COMMAND... moves it (the commands of wl_pointer) and returns
+# once the compositor has had them.
+start_pointer() {
+    rm -f "$work/pointer.in" "$work/pointer.out"
+    mkfifo "$work/pointer.in" "$work/pointer.out"
+    # Its output, then its input: each end opens as the other side opens it.
+    start_as_user "$work/pointer.out" "$work/pointer.err" sh -c 'exec "$@" <"$0"' \
+        "$work/pointer.in" "$TESSERA_POINTER_BIN" --extent "$layout_width" "$layout_height" -
+    pointer_pid=$started_pid
+    exec {pointer_out}<"$work/pointer.out" {pointer_in}>"$work/pointer.in"
+    wait_until 10 seat_has_pointer || fail "the virtual pointer did not appear"
+}
+pointer_do() {
+    local answer
+    echo "$*" >&"$pointer_in"
+    read -r -t 30 answer <&"$pointer_out" && [[ $answer == done ]] ||
+        fail "the virtual pointer did not do: $* ($(cat "$work/pointer.err"))"
+}
+stop_pointer() {
+    exec {pointer_in}>&- {pointer_out}<&-
+    wait_until 10 ended "$pointer_pid" || fail "the virtual pointer did not end"
+    wait "$pointer_pid" 2>/dev/null || true
+}
+
 # seat_has_pointer: a pointer device is there (the virtual pointer's client runs).
 seat_has_pointer() { run_as_user swaymsg -t get_seats -r | grep -q '"type": "pointer"'; }
 

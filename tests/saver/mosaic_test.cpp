@@ -358,6 +358,7 @@ TEST_F(MosaicTest, ExitOnInput) {
         SCOPED_TRACE(c.name);
         ends.clear();
         session.exitRule = {};
+        RestPointerAway();
         platform::HidePointer(session.pointer);
         auto window = MakeWindow();
         window->SowPattern();

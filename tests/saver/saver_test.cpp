@@ -19,8 +19,17 @@
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <qpa/qwindowsysteminterface.h>
 
 namespace {
+
+// The window system's report that the pointer entered widget's own window:
+// at a place of it, which is global on the screen.
+void Enter(QWidget& widget, QPoint at, QPoint global) {
+    ASSERT_NE(widget.windowHandle(), nullptr);
+    QWindowSystemInterface::handleEnterEvent<QWindowSystemInterface::SynchronousDelivery>(
+        widget.windowHandle(), QPointF(at), QPointF(global));
+}
 
 // An installation with photos of distinct colours, two tiles and a camera sound.
 class SaverTest : public SessionTest {
@@ -409,12 +418,38 @@ TEST_F(SaverTest, ExitOnInput) {
              QTest::mouseMove(w->IMGPhoto, {20, 21});
          },
          true},
+        // A pointer resting over the photo (a window of its own) is known by
+        // its entry there; on Wayland, going onto the saver window is
+        // reported by an entry alone, with no movement.
+        {"resting over the photo, then entering the window elsewhere",
+         [](auto* w) {
+             const QPoint rest = w->IMGPhoto->geometry().topLeft() + QPoint(20, 20);
+             Enter(*w->IMGPhoto, {20, 20}, w->mapToGlobal(rest));
+             Enter(*w, {5, 5}, w->mapToGlobal(QPoint(5, 5)));
+         },
+         true},
+        {"resting over the photo, then one pixel over it",
+         [](auto* w) {
+             const QPoint rest = w->IMGPhoto->geometry().topLeft() + QPoint(20, 20);
+             Enter(*w->IMGPhoto, {20, 20}, w->mapToGlobal(rest));
+             QTest::mouseMove(w->IMGPhoto, {21, 20});
+         },
+         true},
+        {"entries at the resting place",
+         [](auto* w) {
+             const QPoint rest = w->IMGPhoto->geometry().topLeft() + QPoint(20, 20);
+             Enter(*w, rest, w->mapToGlobal(rest));
+             Enter(*w->IMGPhoto, {20, 20}, w->mapToGlobal(rest));
+             QTest::mouseMove(w->IMGPhoto, {20, 20});
+         },
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         delete window;
         ends.clear();
         session.exitRule = {};
+        RestPointerAway();
         ASSERT_NE(Start(), nullptr);
         c.input(window);
         EXPECT_EQ(ends.size(), c.ends ? 1u : 0u);

@@ -7,6 +7,11 @@
  *     by DX DY        move by DX, DY
  *     click [BUTTON]  press and release left (the default), right or middle
  *     sleep MS        wait, sending nothing
+ *   virtual-pointer [--extent W H] -
+ *     the same commands from standard input, a line at a time as they come,
+ *     until it ends: the pointer stays on the seat in between, as a mouse
+ *     does, while other programs start and end. After each line it prints
+ *     "done" on standard output.
  *
  * "to" needs the extent: the size of the box around every output, which the
  * compositor maps the pointer's places onto.
@@ -70,51 +75,40 @@ static int button_code(const char* name) {
     return -1;
 }
 
-int main(int argc, char** argv) {
-    struct wl_display* display = wl_display_connect(NULL);
-    if (!display) return usage("no Wayland display");
-    struct wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &registry_listener, NULL);
-    wl_display_roundtrip(display);
-    if (!manager) return usage("the compositor has no virtual pointers");
+struct extent {
+    long w, h;
+};
 
-    long extent_w = 0, extent_h = 0;
-    int arg = 1;
-    if (arg < argc && strcmp(argv[arg], "--extent") == 0) {
-        if (arg + 2 >= argc || !number(argv[arg + 1], &extent_w) || !number(argv[arg + 2], &extent_h))
-            return usage("--extent needs a width and a height");
-        arg += 3;
-    }
-
-    struct zwlr_virtual_pointer_v1* pointer =
-        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
-    wl_display_roundtrip(display);
-    for (; arg < argc; ++arg) {
-        const char* command = argv[arg];
+/* Runs the commands words[0..count); 0 when all ran, else the exit status. */
+static int run(struct wl_display* display, struct zwlr_virtual_pointer_v1* pointer,
+               struct extent extent, char** words, int count) {
+    for (int arg = 0; arg < count; ++arg) {
+        const char* command = words[arg];
         long a = 0, b = 0;
         if (strcmp(command, "sleep") == 0) {
-            if (arg + 1 >= argc || !number(argv[arg + 1], &a) || a < 0)
+            if (arg + 1 >= count || !number(words[arg + 1], &a) || a < 0)
                 return usage("sleep needs milliseconds");
             ++arg;
             sleep_ms(a);
             continue;
         }
         if (strcmp(command, "to") == 0 || strcmp(command, "by") == 0) {
-            if (arg + 2 >= argc || !number(argv[arg + 1], &a) || !number(argv[arg + 2], &b))
+            if (arg + 2 >= count || !number(words[arg + 1], &a) || !number(words[arg + 2], &b))
                 return usage("a move needs two numbers");
             arg += 2;
             if (command[0] == 't') {
-                if (a < 0 || b < 0 || a >= extent_w || b >= extent_h)
+                if (a < 0 || b < 0 || a >= extent.w || b >= extent.h)
                     return usage("a place outside the --extent");
                 zwlr_virtual_pointer_v1_motion_absolute(pointer, now_ms(), (uint32_t)a, (uint32_t)b,
-                                                        (uint32_t)extent_w, (uint32_t)extent_h);
+                                                        (uint32_t)extent.w, (uint32_t)extent.h);
             } else {
                 zwlr_virtual_pointer_v1_motion(pointer, now_ms(), wl_fixed_from_int((int)a),
                                                wl_fixed_from_int((int)b));
             }
         } else if (strcmp(command, "click") == 0) {
             int code = BTN_LEFT;
-            if (arg + 1 < argc && button_code(argv[arg + 1]) >= 0) code = button_code(argv[++arg]);
+            if (arg + 1 < count && button_code(words[arg + 1]) >= 0)
+                code = button_code(words[++arg]);
             zwlr_virtual_pointer_v1_button(pointer, now_ms(), (uint32_t)code,
                                            WL_POINTER_BUTTON_STATE_PRESSED);
             zwlr_virtual_pointer_v1_frame(pointer);
@@ -127,6 +121,49 @@ int main(int argc, char** argv) {
         zwlr_virtual_pointer_v1_frame(pointer);
         if (wl_display_roundtrip(display) < 0) return usage("the display went away");
     }
+    return 0;
+}
+
+/* The commands of standard input, a line at a time. */
+static int run_lines(struct wl_display* display, struct zwlr_virtual_pointer_v1* pointer,
+                     struct extent extent) {
+    char line[4096];
+    while (fgets(line, sizeof line, stdin)) {
+        char* words[256];
+        int count = 0;
+        for (char* word = strtok(line, " \t\n"); word && count < 256; word = strtok(NULL, " \t\n"))
+            words[count++] = word;
+        const int status = run(display, pointer, extent, words, count);
+        if (status) return status;
+        printf("done\n");
+        fflush(stdout);
+    }
+    return 0;
+}
+
+int main(int argc, char** argv) {
+    struct wl_display* display = wl_display_connect(NULL);
+    if (!display) return usage("no Wayland display");
+    struct wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registry_listener, NULL);
+    wl_display_roundtrip(display);
+    if (!manager) return usage("the compositor has no virtual pointers");
+
+    struct extent extent = {0, 0};
+    int arg = 1;
+    if (arg < argc && strcmp(argv[arg], "--extent") == 0) {
+        if (arg + 2 >= argc || !number(argv[arg + 1], &extent.w) || !number(argv[arg + 2], &extent.h))
+            return usage("--extent needs a width and a height");
+        arg += 3;
+    }
+
+    struct zwlr_virtual_pointer_v1* pointer =
+        zwlr_virtual_pointer_manager_v1_create_virtual_pointer(manager, seat);
+    wl_display_roundtrip(display);
+    const int status = argc - arg == 1 && strcmp(argv[arg], "-") == 0
+                           ? run_lines(display, pointer, extent)
+                           : run(display, pointer, extent, argv + arg, argc - arg);
+    if (status) return status;
     zwlr_virtual_pointer_v1_destroy(pointer);
     wl_display_roundtrip(display);
     if (seat) wl_seat_destroy(seat);
