@@ -1,5 +1,6 @@
 #include "platform/Display.h"
 
+#include <QGuiApplication>
 #include <cstdio>
 #include <cstdlib>
 
@@ -47,6 +48,10 @@ void StartNoSessionBus() {
     // An address of no kind of connection: connecting to it fails at once.
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+}
+
+bool WindowSystemPlacesWindows() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 namespace {

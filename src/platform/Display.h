@@ -23,6 +23,10 @@ std::unique_ptr<QApplication> OpenDisplay(int& argc, char** argv,
 // for it; a bus that runs is used as before. Before OpenDisplay.
 void StartNoSessionBus();
 
+// Whether the window system places every window itself, whatever place a
+// program asks for (Wayland).
+bool WindowSystemPlacesWindows();
+
 // Silences the sound service's complaints when no sound server runs (the
 // cues are then silent, which is expected); other messages stay visible.
 void QuietenSoundService();

@@ -1,5 +1,6 @@
 #include "saver/SaverArea.h"
 
+#include "platform/Display.h"
 #include <QGuiApplication>
 #include <QScreen>
 #include <algorithm>
@@ -9,6 +10,10 @@ namespace saver {
 
 bool InsideHostWindow(const core::AppState& state) {
     return state.host.window != 0;
+}
+
+bool WindowsInsideBackdrop(const core::AppState& state) {
+    return InsideHostWindow(state) || platform::WindowSystemPlacesWindows();
 }
 
 QWindow* HostWindow(const core::AppState& state) {
@@ -42,7 +47,7 @@ QPoint SaverWindowPlace(const core::AppState& state, core::WindowId id,
         scale.Twips(area.width()), scale.Twips(area.height()))[int(id)];
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin =
-        InsideHostWindow(state) || !screen ? QPoint() : screen->geometry().topLeft();
+        WindowsInsideBackdrop(state) || !screen ? QPoint() : screen->geometry().topLeft();
     return origin + scale.Point(place);
 }
 

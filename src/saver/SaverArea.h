@@ -14,6 +14,12 @@ namespace saver {
 inline constexpr QSize kDesignScreen{core::kDesignScreenWidth, core::kDesignScreenHeight};
 
 bool InsideHostWindow(const core::AppState& state);
+// Whether the windows over the backdrop (the calendar, the mosaic) are part
+// of it rather than windows of their own: inside a host window, so that they
+// show inside it too; and where the window system places windows itself
+// (Wayland), so that they lie exactly in the middle of the backdrop, above
+// it, and the pointer's places over them and over the backdrop agree.
+bool WindowsInsideBackdrop(const core::AppState& state);
 // The host as a window of Qt's (the one window of that id, made on first
 // use); null without a host.
 QWindow* HostWindow(const core::AppState& state);
@@ -30,7 +36,7 @@ QSize SaverAreaSize(const core::AppState& state);
 ui::PixelScale SaverScaleFor(const core::AppState& state, QSize area);
 // Where a window of the design goes over the backdrop at a scale: its
 // centred place in the saver's area, in logical pixels (of the screen, or of
-// the backdrop inside a host window).
+// the backdrop where the window is part of it).
 QPoint SaverWindowPlace(const core::AppState& state, core::WindowId id,
                         const ui::PixelScale& scale);
 

@@ -133,7 +133,7 @@ void GiveWindowOfItsOwn(QWidget& child) {
 }
 
 void KeepInsideBackdrop(const core::AppState& state, QWidget& window) {
-    if (!InsideHostWindow(state) || !window.parentWidget()) return;
+    if (!WindowsInsideBackdrop(state) || !window.parentWidget()) return;
     window.setWindowFlags(Qt::Widget);
 }
 

@@ -22,9 +22,9 @@ std::vector<QWidget*> ShowSaverWindow(const core::AppState& state, QWidget& root
 // The host window changed size; the saver's windows in it follow.
 void ResizeHostWindow(core::AppState& state, QSize devicePixels);
 
-// Inside a host window, a window opened over the backdrop (the calendar, the
-// mosaic) becomes part of the backdrop, its parent, so that it shows inside
-// the host too. Over the screens it stays a window of its own.
+// A window opened over the backdrop (the calendar, the mosaic) becomes part
+// of the backdrop, its parent, where WindowsInsideBackdrop says so; on X over
+// the screens it stays a window of its own.
 void KeepInsideBackdrop(const core::AppState& state, QWidget& window);
 
 // Makes a child widget shown on the screen a window of its own inside its
