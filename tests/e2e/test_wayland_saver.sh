@@ -37,8 +37,8 @@ run_saver() {
 run_saver
 wait_until 30 second_black || fail "the second output is not black: $(coloured_pixels "$work/second.png") pixels show"
 fullscreen_on() { has_sway_window "^$1 0 $2 $3 1 "; }
-fullscreen_on 0 1920 1080 || fail "no fullscreen window on the first output: $(sway_windows)"
-fullscreen_on 1920 1280 800 || fail "no fullscreen window on the second output: $(sway_windows)"
+wait_until 30 fullscreen_on 0 1920 1080 || fail "no fullscreen window on the first output: $(sway_windows)"
+wait_until 30 fullscreen_on 1920 1280 800 || fail "no fullscreen window on the second output: $(sway_windows)"
 [[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/first.png" "$TESSERA_SCREENSHOTS/wayland-saver.png"
 
 # One copy at a time on a Wayland display too: a second saver ends at once,
@@ -60,7 +60,8 @@ same_with_pointer() {
 # A pointer that did not appear at all would prove nothing: the same shot
 # shows it on a desktop without the saver (below).
 wait_until 10 seat_has_pointer || fail "the virtual pointer did not appear"
-same_with_pointer || fail "the pointer shows over the saver"
+# (The saver hides it once the compositor has told it of the pointer.)
+wait_until 30 same_with_pointer || fail "the pointer shows over the saver"
 wait "$pointer_pid" || true
 running "$tessera_pid" || fail "a pointer that did not move ended the saver"
 
