@@ -5,9 +5,9 @@
 # Calendar: the month of the date the test gives the process (libfaketime),
 # today's number in red, a click lands on "Next Month" where it is drawn;
 # pointer movement, clicks beside the buttons and keys other than Enter leave
-# it up, Return ends it. Mosaic: its cells change, the pointer is hidden,
-# and a letter, a click, or a movement (over the mosaic or the other
-# output's backdrop) ends it, while shift does not.
+# it up, Return ends it. Mosaic: its cells change, and a letter, a click, or
+# a movement (over the mosaic or the other output's backdrop) ends it, while
+# shift does not.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 libfaketime=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n 1 || true)
@@ -111,9 +111,13 @@ wait_until 30 ended "$tessera_pid" || fail "Return did not end the calendar"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the calendar did not end cleanly"
 wait_until 30 no_sway_window tessera || fail "the calendar's windows stayed after its end: $(sway_windows)"
 
-# The mosaic over tiles: its cells change from one shot to a later one.
+# The mosaic over tiles: its cells change from one shot to a later one. (The
+# pointer's hiding is the centred saver's, which test_wayland_saver sees:
+# here, whether sway tells a window that shows under a resting pointer of it
+# depends on the timing, and a movement would end the mosaic.)
 write_settings DisplayMode=3 BackgroundsOn=1
 mw=$(scaled 9600 "$scale") mh=$(scaled 7185 "$scale")
+pointer_do to 300 300
 start_user_tessera /s
 modes_start "$mw" "$mh"
 wl_shot "$work/first.png" HEADLESS-1
@@ -123,14 +127,6 @@ cells_changed() {
 }
 wait_until 60 cells_changed || fail "the mosaic's cells do not change"
 [[ -n ${TESSERA_SCREENSHOTS:-} ]] && cp "$work/later.png" "$TESSERA_SCREENSHOTS/wayland-mosaic.png"
-# The pointer is hidden over it: the layout shot with the pointer drawn in is
-# the one without.
-same_with_pointer() {
-    wl_shot "$work/plain.png" && wl_shot_pointer "$work/with.png" &&
-        [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
-}
-pointer_do by 0 0
-wait_until 30 same_with_pointer || fail "the pointer shows over the mosaic"
 # Shift leaves it running: the cells change after it.
 wl_keys Shift_L
 cp "$work/later.png" "$work/first.png"

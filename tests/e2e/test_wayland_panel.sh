@@ -2,7 +2,9 @@
 # The setup panel on a Wayland desktop (a headless sway, which places every
 # window itself): the panel and the editor that it opens show at their
 # designed sizes in the middle of the output, and the editor over the panel;
-# a click on Floating and Enter write the settings file and end the program.
+# the editor's question and notice on Save show in the middle too and take
+# Enter; a click on Floating and Enter write the settings file and end the
+# program.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
 start_sway 1280x800
@@ -48,6 +50,26 @@ wait_until 60 editor_shown || fail "Edit Photos opened no 533 x 483 window: $(sw
 read -r ex ey _ <<<"$(sway_windows | awk '$3 == 533 && $4 == 483')"
 ((2 * ex - (1280 - 533) <= 1 && (1280 - 533) - 2 * ex <= 1 && 2 * ey - (800 - 483) <= 1 &&
     (800 - 483) - 2 * ey <= 1)) || fail "the editor is not in the middle of the output: $(sway_windows)"
+# With the keyboard alone (as on X): the first strip photo picked up and
+# dropped on the last cell, then Save. The question and then the notice
+# (359 x 85) show over the editor, in the middle of the output too; Enter
+# answers each, and SAV.DAT holds the photo.
+wl_keys Tab space shift+Tab shift+Tab shift+Tab shift+Tab space Tab Tab Tab Tab space
+dialog_shown() {
+    local x y
+    read -r x y _ < <(sway_windows | awk '$3 == 359 && $4 == 85') || return 1
+    ((2 * x - (1280 - 359) <= 1 && (1280 - 359) - 2 * x <= 1 && 2 * y - (800 - 85) <= 1 &&
+        (800 - 85) - 2 * y <= 1))
+}
+wait_until 30 dialog_shown || fail "Save asked no question in the middle of the output: $(sway_windows)"
+wl_keys Return
+wait_until 30 test -s "$work/install/DATA/SAV.DAT" || fail "SAV.DAT was not written"
+wait_until 30 dialog_shown || fail "no success notice in the middle of the output: $(sway_windows)"
+wl_keys Return
+dialog_closed() { ! dialog_shown; }
+wait_until 30 dialog_closed || fail "the notice did not close"
+source "$(dirname "$0")/editor_lib.sh"
+expect_first_photo_saved
 wl_keys Return
 editor_closed() { no_sway_window '^[0-9]+ [0-9]+ 533 483 '; }
 wait_until 30 editor_closed || fail "Enter did not close the editor"

@@ -108,11 +108,18 @@ wl_shot_pointer() {
 }
 
 # wl_keys KEY...: presses and releases each named key (xkb names: Return,
-# Shift_L, a) on a virtual keyboard made half a second before, so that the
-# focused window knows its keymap when the key comes.
+# Shift_L, a; shift+Tab with shift held) on a virtual keyboard made half a
+# second before, so that the focused window knows its keymap when the key
+# comes.
 wl_keys() {
     local args=(-s 500) key
-    for key in "$@"; do args+=(-k "$key" -s 100); done
+    for key in "$@"; do
+        if [[ $key == shift+* ]]; then
+            args+=(-M shift -k "${key#shift+}" -m shift -s 100)
+        else
+            args+=(-k "$key" -s 100)
+        fi
+    done
     run_as_user wtype "${args[@]}" -s 300
 }
 
