@@ -135,9 +135,11 @@ perl -e '
     my $middle = $shares[$#shares / 2] // 0;
     fail(sprintf "around the middle click the moves of %.0f %% of its length are missing", 100 * $middle)
         if $middle > 0.6;
+    # One click at each change: the changes keep to their times, so after a
+    # change that a busy machine made late the next one comes sooner.
     for my $k (1 .. $#clicks) {
         my $gap = $clicks[$k]{on} - $clicks[$k-1]{on};
-        fail("clicks $gap s apart with a photo change a second") if $gap < 0.8 || $gap > 1.5;
+        fail("clicks $gap s apart with a photo change a second") if $gap < 0.5 || $gap > 1.5;
     }
     exit $fail;
 ' "$work/moves" "$work/clicks" "$recorded_until" "$frames" "$wave_length" "$wave_energy" "$wave_tail" ||
