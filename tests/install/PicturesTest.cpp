@@ -37,6 +37,28 @@ TEST(FitToBox, CentresOnBlackAndBlackensTransparency) {
     EXPECT_EQ(QColor(fitted.pixel(5, 46)), QColor(Qt::black));
 }
 
+TEST(FitToBox, KeepsThePaletteColourOfAPalettePicture) {
+    // A one-colour picture as PNG writers store it: a palette of 1 or 8 bits.
+    const QRgb blue = qRgb(0, 0, 255);
+    for (QImage::Format format :
+         {QImage::Format_Mono, QImage::Format_MonoLSB, QImage::Format_Indexed8}) {
+        QImage picture(300, 200, format);
+        picture.setColorTable({qRgb(0, 0, 0), blue});
+        picture.fill(1);
+        for (QSize box : {kThumbSize, kPhotoSize, kLargeThumbSize}) {
+            const QImage fitted = FitToBox(picture, box);
+            const QSize size = FittedSize(picture.size(), box);
+            const QRect inside(
+                QPoint((box.width() - size.width()) / 2, (box.height() - size.height()) / 2), size);
+            int other = 0;
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    other += fitted.pixel(x, y) != blue;
+            EXPECT_EQ(other, 0) << int(format) << " in " << box.width() << "x" << box.height();
+        }
+    }
+}
+
 TEST(EncodeBmp24, WritesUncompressed24BitFromAnyFormat) {
     for (QImage::Format format :
          {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_RGB888,

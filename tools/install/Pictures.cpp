@@ -30,9 +30,16 @@ QImage FitToBox(const QImage& picture, QSize box) {
     canvas.fill(Qt::black);
     if (picture.isNull()) return canvas;
     const QSize size = FittedSize(picture.size(), box);
-    const QImage scaled = picture.size() == size ? picture
-                                                 : picture.scaled(size, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation);
+    // A picture of a palette (1 or 8 bits a pixel) is scaled in 32 bits: Qt
+    // scales it in its own format, which dithers its colours into a pattern.
+    const QImage source =
+        picture.colorCount() == 0
+            ? picture
+            : picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32);
+    const QImage scaled = source.size() == size ? source
+                                                : source.scaled(size, Qt::IgnoreAspectRatio,
+                                                                Qt::SmoothTransformation);
     QPainter painter(&canvas);
     painter.drawImage((box.width() - size.width()) / 2, (box.height() - size.height()) / 2, scaled);
     return canvas;
