@@ -81,9 +81,18 @@ public:
     }
 };
 
+// How often a window's pictures change.
+enum class PictureChanges {
+    EveryFrame, // a moving photo: every canvas pays for itself
+    Seldom,     // from photo to photo: only a canvas that spares the window
+                // a copy of its pixels pays (the X server's, through its
+                // connection: no memory kept shared for a few frames a minute)
+};
+
 // The canvas of the window's display, before or after the window shows; null
 // where there is none (another display, a pixel format the canvas cannot
-// copy to, a window without its native window).
-std::unique_ptr<WindowCanvas> MakeWindowCanvas(QWindow& window);
+// copy to, a window without its native window) or none pays for the changes.
+std::unique_ptr<WindowCanvas> MakeWindowCanvas(QWindow& window,
+                                               PictureChanges changes = PictureChanges::EveryFrame);
 
 } // namespace platform

@@ -2,7 +2,6 @@
 
 #include "core/Installation.h"
 #include "platform/Pointer.h"
-#include "platform/ServerCanvas.h"
 #include "saver/BackgroundColour.h"
 #include "saver/DevicePixels.h"
 #include "saver/SaverArea.h"
@@ -130,21 +129,12 @@ void SaverWindow::ShowFullScreen(bool floatingMode) {
 
 bool SaverWindow::DrawOnServer(bool floatingMode) {
     if (!windowHandle()) return false;
-    // The centred photo changes only from photo to photo: the X server draws
-    // it from a picture sent through the connection at each new frame (no
-    // memory shared for frames that come a few times a minute), which spares
-    // the photo box a window and a copy of its pixels of its own. Elsewhere
-    // (Wayland) the box keeps its window.
-    std::unique_ptr<platform::WindowCanvas> canvas;
-    if (floatingMode) {
-        canvas = platform::MakeWindowCanvas(*windowHandle());
-    } else if (auto server = std::make_unique<platform::ServerCanvas>(
-                   *windowHandle(), platform::ServerCanvas::Transfer::Plain);
-               server->Available()) {
-        canvas = std::move(server);
-    }
-    if (!canvas) return false;
-    canvas_ = std::move(canvas);
+    // The centred photo changes only from photo to photo; where no canvas
+    // pays for that (Wayland), the photo box keeps its window.
+    canvas_ = platform::MakeWindowCanvas(*windowHandle(), floatingMode
+                                                              ? platform::PictureChanges::EveryFrame
+                                                              : platform::PictureChanges::Seldom);
+    if (!canvas_) return false;
     if (canvas_->HoldsWindowPixels()) setAttribute(Qt::WA_PaintOnScreen);
     // Floating, each movement tick shows the frame; centred, each new frame
     // once the window is on the screen (its first painting shows the frame).
