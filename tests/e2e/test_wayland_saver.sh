@@ -77,10 +77,13 @@ wait_until 30 no_sway_window tessera || fail "the saver's windows stayed after i
 # beside the place of the photo (fitted to the output: 643 to 1278 across),
 # where the saver's own window takes the reports that follow.
 start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
-    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 3000
+    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 60000
 pointer_pid=$started_pid
 pointer_drawn() { ! same_with_pointer; }
-wait_until 10 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
+# The pointer stays on the seat until the check has seen it, however slow
+# the shots are.
+wait_until 30 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
+kill "$pointer_pid"
 wait "$pointer_pid" || true
 
 # The pointer rests where it is while the saver starts (a pointer that stays
