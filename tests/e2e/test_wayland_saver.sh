@@ -33,6 +33,24 @@ run_saver() {
     wait_until 60 photo_centred || fail "no centred photo on the first output: $(photo_box "$work/first.png")"
 }
 
+# The screen with the pointer drawn in is the screen without it.
+same_with_pointer() {
+    wl_shot "$work/plain.png" && wl_shot_pointer "$work/with.png" &&
+        [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
+}
+# With no saver yet, the pointer shows: the hidden-pointer check below can
+# see one. (Looked at before any saver has run: after one, sway may keep the
+# saver's empty pointer image until something else sets one.)
+start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
+    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 60000
+pointer_pid=$started_pid
+pointer_drawn() { ! same_with_pointer; }
+# The pointer stays on the seat until the check has seen it, however slow
+# the shots are.
+wait_until 30 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
+kill "$pointer_pid"
+wait "$pointer_pid" || true
+
 # Both outputs are covered by a fullscreen window of the saver.
 run_saver
 wait_until 30 second_black || fail "the second output is not black: $(coloured_pixels "$work/second.png") pixels show"
@@ -53,12 +71,8 @@ running "$tessera_pid" || fail "a second copy ended the first"
 # in is the screen without it. The pointer exists only while its client runs.
 start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" sleep 4000
 pointer_pid=$started_pid
-same_with_pointer() {
-    wl_shot "$work/plain.png" && wl_shot_pointer "$work/with.png" &&
-        [[ $(compare -metric AE "$work/plain.png" "$work/with.png" null: 2>&1) == 0 ]]
-}
 # A pointer that did not appear at all would prove nothing: the same shot
-# shows it on a desktop without the saver (below).
+# shows it on the desktop before the saver (above).
 wait_until 10 seat_has_pointer || fail "the virtual pointer did not appear"
 # (The saver hides it once the compositor has told it of the pointer.)
 wait_until 30 same_with_pointer || fail "the pointer shows over the saver"
@@ -72,19 +86,6 @@ wl_keys a
 wait_until 30 ended "$tessera_pid" || fail "the letter a did not end the saver"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the saver did not end cleanly"
 wait_until 30 no_sway_window tessera || fail "the saver's windows stayed after its end: $(sway_windows)"
-
-# With no saver, the pointer shows: the check above can see one. It rests
-# beside the place of the photo (fitted to the output: 643 to 1278 across),
-# where the saver's own window takes the reports that follow.
-start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
-    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 60000
-pointer_pid=$started_pid
-pointer_drawn() { ! same_with_pointer; }
-# The pointer stays on the seat until the check has seen it, however slow
-# the shots are.
-wait_until 30 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
-kill "$pointer_pid"
-wait "$pointer_pid" || true
 
 # The pointer rests where it is while the saver starts (a pointer that stays
 # on the seat, as a mouse does), and a movement of two reports ends the
