@@ -198,12 +198,16 @@ public:
         return true;
     }
 
-    // Runs the event loop until the time is up or done() holds.
+    // Runs the event loop until the time is up or done() holds. The loop
+    // waits for events; a timer wakes it to look at both. (processEvents with
+    // a time limit does not wait: it would spin a core beside the saver.)
     void RunFor(int ms, const std::function<bool()>& done = {}) {
         QElapsedTimer clock;
         clock.start();
+        QTimer look;
+        look.start(10);
         while (clock.elapsed() < ms && !(done && done()))
-            app_.processEvents(QEventLoop::WaitForMoreEvents, 50);
+            app_.processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     void MeasureCpu(const Case& c, int seconds, Figures& figures) {
