@@ -106,6 +106,24 @@ running "$tessera_pid" || fail "movement, a click beside the buttons or a key en
 read -r bx by < <(at_twips $((4620 + 1755 / 2)) $((6600 + 435 / 2)))
 pointer_do to "$bx" "$by" sleep 100 click
 wait_until 60 february_shown || fail "a click on Prev Month did not show February 2024 again"
+# Search opens its dialog, a window of its own that sway shows in the middle
+# of the calendar's output. Sway gives no new window the keyboard over a
+# fullscreen one (the backdrop): a click on the dialog gives it the keys, and
+# its OK (Return) closes it; the calendar's Return then ends the calendar.
+windows_now=$(sway_windows | wc -l)
+search_open() { (($(sway_windows | wc -l) > windows_now)); }
+search_closed() { (($(sway_windows | wc -l) == windows_now)); }
+read -r sx sy < <(at_twips $((8340 + 1095 / 2)) $((6000 + 435 / 2)))
+pointer_do to "$sx" "$sy" sleep 100 click
+wait_until 30 search_open || fail "Search opened no dialog: $(sway_windows)"
+dialog=$(sway_windows | grep -v '^[0-9]* [0-9]* [0-9]* [0-9]* 1 ')
+[[ $dialog =~ ^([0-9]+)\ ([0-9]+)\ ([0-9]+)\ ([0-9]+)\  ]] || fail "no dialog window: $dialog"
+dx=${BASH_REMATCH[1]} dy=${BASH_REMATCH[2]} dw=${BASH_REMATCH[3]} dh=${BASH_REMATCH[4]}
+((${dx} * 2 + dw - 1280 <= 2 && 1280 - dw - dx * 2 <= 2 && dy * 2 + dh - 800 <= 2 && 800 - dh - dy * 2 <= 2)) ||
+    fail "the search dialog is not in the middle of the output: $dialog"
+pointer_do to $((dx + dw / 2)) $((dy + 8)) sleep 100 click
+wl_keys Return
+wait_until 30 search_closed || fail "Return did not close the search dialog: $(sway_windows)"
 wl_keys Return
 wait_until 30 ended "$tessera_pid" || fail "Return did not end the calendar"
 [[ $(exit_status "$tessera_pid") == 0 ]] || fail "the calendar did not end cleanly"
