@@ -2,6 +2,10 @@
 // frames spread across the whole effect: the table for the design's box
 // (282 x 422 pixels), and the summary for the box the saver draws on a
 // 1920 x 1080 screen (635 x 950) and on a 3840 x 2160 one (1269 x 1899).
+// Then the frames as the saver draws them, one each 60th of a second with
+// the cache emptied in between (the saver's pictures are cold by the next
+// frame): each frame drawn whole, and drawn over the frame before, as a mean
+// over all the effects (the saver picks one at random).
 //
 //   transitions                      prints the table and the summaries
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
@@ -19,6 +23,7 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -106,6 +111,46 @@ int PrintChecksums(const QImage& from, const QImage& to) {
     return 0;
 }
 
+// Touches every cache line of a buffer larger than the processor's caches,
+// so that the next frame starts from memory.
+void EmptyCaches() {
+    static std::vector<std::uint64_t> junk(std::size_t(48) << 17); // 48 MiB
+    for (std::size_t i = 0; i < junk.size(); i += 8) junk[i] += i;
+}
+
+// Every effect's run at the saver's 60 frames a second and its parameters,
+// from cold memory: the mean time per frame and per run over all effects, in
+// us and ms, each frame drawn whole and each drawn over the one before.
+void PrintColdFrames(const char* box, const QImage& from, const QImage& to) {
+    double sums[2] = {0, 0}, runs[2] = {0, 0};
+    for (int over = 0; over < 2; ++over) {
+        QImage frame(from.size(), QImage::Format_RGB32);
+        for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+            const core::EffectChoice choice = core::EffectWithParameters(effect);
+            const int frames = std::max(
+                2, ui::TransitionDurationMs(effect, choice.param1, choice.param2) * 60 / 1000);
+            double total = 0, held = ui::kNothingHeld;
+            for (int k = 0; k < frames; ++k) {
+                const double progress = double(k) / frames;
+                EmptyCaches();
+                const auto start = std::chrono::steady_clock::now();
+                ui::RenderTransition(effect, choice.param1, choice.param2, from, to, progress,
+                                     frame, over ? held : ui::kNothingHeld);
+                total += std::chrono::duration<double, std::micro>(
+                             std::chrono::steady_clock::now() - start)
+                             .count();
+                held = progress;
+            }
+            sums[over] += total / frames;
+            runs[over] += total / 1000;
+        }
+    }
+    const double n = ui::kTransitionCount;
+    std::printf("%s from cold memory, mean over %d effects: whole frames %.1f us a frame, "
+                "%.2f ms a run; drawn over the frame before %.1f us a frame, %.2f ms a run\n",
+                box, ui::kTransitionCount, sums[0] / n, runs[0] / n, sums[1] / n, runs[1] / n);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -169,13 +214,16 @@ int main(int argc, char** argv) {
         QSize box;
     } larger[] = {{"635 x 950 (1920 x 1080)", {635, 950}},
                   {"1269 x 1899 (3840 x 2160)", {1269, 1899}}};
+    std::vector<std::pair<QImage, QImage>> pictures;
     for (const auto& l : larger) {
-        const QImage a =
-            Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, l.box);
-        const QImage b =
-            Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, l.box);
-        summary(l.name, measure(a, b, false));
+        pictures.emplace_back(
+            Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, l.box),
+            Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, l.box));
+        summary(l.name, measure(pictures.back().first, pictures.back().second, false));
     }
+    std::printf("\n");
+    for (std::size_t i = 0; i < pictures.size(); ++i)
+        PrintColdFrames(larger[i].name, pictures[i].first, pictures[i].second);
 
     if (argc >= 3 && std::strcmp(argv[1], "--sheet") == 0)
         WriteSheet(argv[2], argc >= 4 ? std::atof(argv[3]) : 0.35, from, to);

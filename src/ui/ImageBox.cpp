@@ -209,15 +209,21 @@ void ImageBox::Tick() {
 }
 
 void ImageBox::RenderFrame(double progress) {
+    // The frame drawn last is drawn over where it still is (the same pixels):
+    // then the effect draws only what changed since.
+    double held = frame_.isNull() ? kNothingHeld : heldProgress_;
     if (frameBuffers_) {
         QImage buffer = frameBuffers_(toFrame_.size());
         if (buffer.size() == toFrame_.size() && buffer.format() == QImage::Format_RGB32) {
+            if (buffer.constBits() != frame_.constBits()) held = kNothingHeld;
             buffer.setDevicePixelRatio(toFrame_.devicePixelRatio());
             frame_ = std::move(buffer);
         }
     }
     if (frame_.isNull()) frame_ = BlankFrame(*this);
-    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_);
+    RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_,
+                     held);
+    heldProgress_ = progress;
 }
 
 void ImageBox::FinishEffect() {

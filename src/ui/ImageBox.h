@@ -96,7 +96,9 @@ public:
     // Where a running effect draws each of its frames: an RGB32 picture of
     // the frame's size in pixels from whoever shows the frames, so that a
     // frame goes to the screen with no copy (null: the box's own, drawn
-    // over from frame to frame).
+    // over from frame to frame). A picture over the same pixels as the last
+    // one must still hold the frame drawn there: the next frame is drawn
+    // over it.
     using FrameBuffers = std::function<QImage(QSize)>;
     void SetFrameBuffers(FrameBuffers buffers) { frameBuffers_ = std::move(buffers); }
 
@@ -150,7 +152,8 @@ private:
     QElapsedTimer clock_;
     // The running effect, fixed when it starts.
     int runEffect_ = 0, runParam1_ = 0, runParam2_ = 0, durationMs_ = 0;
-    quint64 serial_; // names the box in drag data
+    double heldProgress_ = 0; // of the running effect's frame in frame_
+    quint64 serial_;          // names the box in drag data
     bool dragSource_ = false;
     bool pressed_ = false;
     QPoint pressPosition_;

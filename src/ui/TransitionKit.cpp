@@ -1,17 +1,28 @@
 #include "ui/TransitionKit.h"
 
+#include <climits>
 #include <cstring>
-#include <vector>
 
 namespace ui::transition {
+namespace {
 
-void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
-    static thread_local std::vector<double> crossings;
-    const QList<QPolygonF> polygons = path.toFillPolygons();
-    const QRectF bounds = path.boundingRect();
-    const int top = std::max(0, int(std::floor(bounds.top())));
-    const int bottom = std::min(f.h, int(std::ceil(bounds.bottom())) + 1);
-    for (int y = top; y < bottom; ++y) {
+// The fill polygons of a path and the rows they may touch.
+struct Shape {
+    QList<QPolygonF> polygons;
+    int top, bottom;
+    Shape(const QPainterPath& path, int h) : polygons(path.toFillPolygons()) {
+        const QRectF bounds = path.boundingRect();
+        top = std::max(0, int(std::floor(bounds.top())));
+        bottom = std::min(h, int(std::ceil(bounds.bottom())) + 1);
+        if (path.isEmpty()) top = bottom = 0;
+    }
+
+    // The pixels of row y whose centres lie inside (odd-even rule), as the
+    // ends of spans [x0, x1), in order.
+    void Spans(int y, int w, std::vector<int>& ends) const {
+        static thread_local std::vector<double> crossings;
+        ends.clear();
+        if (y < top || y >= bottom) return;
         const double yc = y + 0.5;
         crossings.clear();
         for (const QPolygonF& poly : polygons) {
@@ -23,12 +34,57 @@ void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
             }
         }
         std::sort(crossings.begin(), crossings.end());
-        auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
-        const auto* in = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
-            const int x0 = std::clamp(int(std::ceil(crossings[k] - 0.5)), 0, f.w);
-            const int x1 = std::clamp(int(std::ceil(crossings[k + 1] - 0.5)), 0, f.w);
-            if (x1 > x0) std::memcpy(out + x0, in + x0, std::size_t(x1 - x0) * 4);
+            ends.push_back(std::clamp(int(std::ceil(crossings[k] - 0.5)), 0, w));
+            ends.push_back(std::clamp(int(std::ceil(crossings[k + 1] - 0.5)), 0, w));
+        }
+    }
+};
+
+void CopySpan(const Frame& f, const QImage& img, int y, int x0, int x1) {
+    if (x1 <= x0) return;
+    auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
+    const auto* in = reinterpret_cast<const std::uint32_t*>(img.constScanLine(y));
+    std::memcpy(out + x0, in + x0, std::size_t(x1 - x0) * 4);
+}
+
+} // namespace
+
+void CopyRect(const Frame& f, const QImage& img, const QRect& r) {
+    const QRect c = InBox(r, f);
+    for (int y = c.top(); y <= c.bottom(); ++y) CopySpan(f, img, y, c.left(), c.right() + 1);
+}
+
+void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
+    static thread_local std::vector<int> ends;
+    const Shape shape(path, f.h);
+    for (int y = shape.top; y < shape.bottom; ++y) {
+        shape.Spans(y, f.w, ends);
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
+            CopySpan(f, img, y, ends[k], ends[k + 1]);
+    }
+}
+
+void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
+                const QImage& base, const QImage& over) {
+    static thread_local std::vector<int> before, after;
+    const Shape a(was, f.h), b(now, f.h);
+    const int top = std::min(a.top, b.top), bottom = std::max(a.bottom, b.bottom);
+    for (int y = top; y < bottom; ++y) {
+        a.Spans(y, f.w, before);
+        b.Spans(y, f.w, after);
+        // Walk both lists of span ends together; between two ends a pixel is
+        // inside one shape, both or neither.
+        std::size_t i = 0, j = 0;
+        bool inWas = false, inNow = false;
+        int x = 0;
+        while (i < before.size() || j < after.size()) {
+            const int next = std::min(i < before.size() ? before[i] : INT_MAX,
+                                      j < after.size() ? after[j] : INT_MAX);
+            if (inWas != inNow) CopySpan(f, inNow ? over : base, y, x, next);
+            x = next;
+            for (; i < before.size() && before[i] == next; ++i) inWas = !inWas;
+            for (; j < after.size() && after[j] == next; ++j) inNow = !inNow;
         }
     }
 }

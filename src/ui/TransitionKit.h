@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <numbers>
 #include <utility>
+#include <vector>
 
 namespace ui::transition {
 
@@ -31,6 +32,11 @@ struct Frame {
     int variant; // within the family
     int grain;   // param2, clamped
     int w, h;
+    // What out holds: the frame of this run at this progress (0: the old
+    // picture), or, when negative, nothing known. Effects that can draw only
+    // what changed since do; the others draw the whole frame.
+    double held = -1;
+    bool Holds() const { return held >= 0; }
 };
 
 inline double Clamp01(double t) {
@@ -98,6 +104,48 @@ inline void Reveal(QPainter& painter, const QImage& img, const QRect& r) {
     if (!r.isEmpty()) painter.drawImage(r.topLeft(), img, r);
 }
 
+// The part of r inside the box (none of a rectangle of negative size, which
+// Qt's intersection would turn round).
+inline QRect InBox(const QRect& r, const Frame& f) {
+    return r.isValid() ? r & QRect(0, 0, f.w, f.h) : QRect();
+}
+
+// The pixels of img inside r (clipped to the box) copied to out, row by row.
+void CopyRect(const Frame& f, const QImage& img, const QRect& r);
+
+// Calls part with the rectangles that together make up a minus b.
+template <typename Part> void Subtract(const QRect& a, const QRect& b, Part part) {
+    if (!a.isValid()) return;
+    const QRect c = b.isValid() ? a & b : QRect();
+    if (c.isEmpty()) {
+        part(a);
+        return;
+    }
+    if (c.top() > a.top()) part(QRect(a.left(), a.top(), a.width(), c.top() - a.top()));
+    if (c.bottom() < a.bottom())
+        part(QRect(a.left(), c.bottom() + 1, a.width(), a.bottom() - c.bottom()));
+    if (c.left() > a.left()) part(QRect(a.left(), c.top(), c.left() - a.left(), c.height()));
+    if (c.right() < a.right())
+        part(QRect(c.right() + 1, c.top(), a.right() - c.right(), c.height()));
+}
+
+// The frame of an effect that shows over inside pieces 0..n-1 (rectAt(i, p)
+// gives piece i at progress p; no two pieces overlap) and base everywhere
+// else. From a held frame only what each piece gained or lost is copied.
+template <typename RectAt>
+void ShowPieces(const Frame& f, const QImage& base, const QImage& over, int n, RectAt rectAt) {
+    if (!f.Holds()) {
+        CopyRect(f, base, QRect(0, 0, f.w, f.h));
+        for (int i = 0; i < n; ++i) CopyRect(f, over, rectAt(i, f.p));
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        const QRect was = InBox(rectAt(i, f.held), f), now = InBox(rectAt(i, f.p), f);
+        Subtract(was, now, [&](const QRect& r) { CopyRect(f, base, r); });
+        Subtract(now, was, [&](const QRect& r) { CopyRect(f, over, r); });
+    }
+}
+
 // The pixels whose centres lie in r.
 inline QRect Snap(const QRectF& r) {
     const int l = int(std::lround(r.left())), t = int(std::lround(r.top()));
@@ -115,6 +163,46 @@ inline QRect Band(bool columns, double a0, double a1, const Frame& f) {
 // is several times faster than a textured fill or a clip path, which matters
 // for the many-sided shapes of clocks, irises and diagonal bands.
 void FillWith(const Frame& f, const QPainterPath& path, const QImage& img);
+
+// The frame of an effect that shows over inside shapeAt(p) (filled as
+// FillWith fills) and base everywhere else. From a held frame only the
+// pixels inside one of the two shapes and not the other are copied.
+template <typename ShapeAt>
+void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt shapeAt);
+
+// The pixels of each row that lie inside exactly one of the two paths get
+// their picture: over for those inside now, base for those inside was.
+void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
+                const QImage& base, const QImage& over);
+
+template <typename ShapeAt>
+void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt shapeAt) {
+    if (f.Holds()) return FillChange(f, shapeAt(f.held), shapeAt(f.p), base, over);
+    CopyRect(f, base, QRect(0, 0, f.w, f.h));
+    FillWith(f, shapeAt(f.p), over);
+}
+
+// The frame of an effect that draws a picture over the whole of base inside
+// areaAt(p) (draw(painter, p) paints it, opaque, within that area). From a
+// held frame base comes back only where the earlier area lay and the new one
+// does not surely cover; then the new one is drawn.
+template <typename AreaAt, typename Draw>
+void Overlay(const Frame& f, const QImage& base, AreaAt areaAt, Draw draw) {
+    const QRect box(0, 0, f.w, f.h);
+    if (!f.Holds()) {
+        CopyRect(f, base, box);
+    } else {
+        // Painted pixels lie within a pixel of the area; those wholly inside it are painted.
+        const QRectF was = areaAt(f.held), now = areaAt(f.p);
+        const QRect reach = InBox(was.toAlignedRect().adjusted(-1, -1, 1, 1), f);
+        const QRect inner =
+            QRect(QPoint(int(std::ceil(now.left())) + 1, int(std::ceil(now.top())) + 1),
+                  QPoint(int(std::floor(now.right())) - 2, int(std::floor(now.bottom())) - 2));
+        Subtract(reach, inner, [&](const QRect& r) { CopyRect(f, base, r); });
+    }
+    QPainter painter(&f.out);
+    draw(painter, f.p);
+}
 
 inline QPolygonF BoxPolygon(const Frame& f) {
     return QPolygonF(QRectF(0, 0, f.w, f.h));

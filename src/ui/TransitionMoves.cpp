@@ -8,17 +8,24 @@ namespace ui::transition {
 
 namespace {
 
+// The picture over the other, placed whole at a shift by amount along d.
+QRectF Shifted(QPointF d, double amount, const Frame& f) {
+    return QRectF(Offset(d, amount, f), QSizeF(f.w, f.h));
+}
+
 void Slide(const Frame& f, bool cover) {
-    QPainter painter(&f.out);
     const QPointF d = kDirections[f.variant];
-    const double e = Ease(f.p);
-    if (cover) {
-        painter.drawImage(0, 0, f.from);
-        painter.drawImage(Offset(d, e - 1, f), f.to);
-    } else {
-        painter.drawImage(0, 0, f.to);
-        painter.drawImage(Offset(d, e, f), f.from);
-    }
+    const QImage& over = cover ? f.to : f.from;
+    auto area = [&](double p) { return Shifted(d, cover ? Ease(p) - 1 : Ease(p), f); };
+    Overlay(f, cover ? f.from : f.to, area,
+            [&](QPainter& painter, double p) { painter.drawImage(area(p).topLeft(), over); });
+}
+
+// An effect that scales one picture into areaAt(p) over the other.
+template <typename AreaAt>
+void ScaledOver(const Frame& f, const QImage& base, const QImage& over, AreaAt areaAt) {
+    Overlay(f, base, areaAt,
+            [&](QPainter& painter, double p) { DrawScaled(painter, areaAt(p), over); });
 }
 
 } // namespace
@@ -41,36 +48,34 @@ void Push(const Frame& f) {
 }
 
 void Zoom(const Frame& f) {
-    QPainter painter(&f.out);
-    const double e = Ease(f.p);
     switch (f.variant) {
     case 0:
-        painter.drawImage(0, 0, f.from);
-        DrawScaled(painter, Centred(e, f), f.to);
-        break;
+        return ScaledOver(f, f.from, f.to, [&](double p) { return Centred(Ease(p), f); });
     case 1:
-        painter.drawImage(0, 0, f.to);
-        DrawScaled(painter, Centred(1 - e, f), f.from);
-        break;
+        return ScaledOver(f, f.to, f.from, [&](double p) { return Centred(1 - Ease(p), f); });
     case 2:
-        painter.drawImage(0, 0, f.from);
-        DrawScaled(painter, QRectF(0, 0, e * f.w, e * f.h), f.to);
-        break;
-    default:
+        return ScaledOver(f, f.from, f.to, [&](double p) {
+            const double e = Ease(p);
+            return QRectF(0, 0, e * f.w, e * f.h);
+        });
+    default: {
+        QPainter painter(&f.out);
+        const double e = Ease(f.p);
         DrawScaled(painter, Centred(1 + e, f), f.from);
         painter.setOpacity(e);
         painter.drawImage(0, 0, f.to);
         break;
     }
+    }
 }
 
 void Stretch(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
-    const double e = Ease(f.p), w = e * f.w, h = e * f.h;
-    const std::array<QRectF, 4> targets{QRectF(0, 0, w, f.h), QRectF(f.w - w, 0, w, f.h),
-                                        QRectF(0, 0, f.w, h), QRectF(0, f.h - h, f.w, h)};
-    DrawScaled(painter, targets[f.variant], f.to);
+    ScaledOver(f, f.from, f.to, [&](double p) {
+        const double e = Ease(p), w = e * f.w, h = e * f.h;
+        const std::array<QRectF, 4> targets{QRectF(0, 0, w, f.h), QRectF(f.w - w, 0, w, f.h),
+                                            QRectF(0, 0, f.w, h), QRectF(0, f.h - h, f.w, h)};
+        return targets[std::size_t(f.variant)];
+    });
 }
 
 void Squeeze(const Frame& f) {

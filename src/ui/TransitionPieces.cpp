@@ -5,48 +5,50 @@
 namespace ui::transition {
 
 void Checkerboard(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     const double cell = double(f.w) / f.grain;
     const int rows = int(std::ceil(f.h / cell));
-    for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < f.grain; ++i) {
-            const double t = Local(f.p, ((i + j) % 2) / 3.0, 2 / 3.0);
-            const double x = i * cell, y = j * cell;
-            Reveal(
-                painter, f.to,
-                Snap(f.variant == 0 ? QRectF(x, y, t * cell, cell) : QRectF(x, y, cell, t * cell)));
-        }
-    }
+    ShowPieces(f, f.from, f.to, rows * f.grain, [&](int k, double p) {
+        const int j = k / f.grain, i = k % f.grain;
+        const double t = Local(p, ((i + j) % 2) / 3.0, 2 / 3.0);
+        const double x = i * cell, y = j * cell;
+        return Snap(f.variant == 0 ? QRectF(x, y, t * cell, cell) : QRectF(x, y, cell, t * cell));
+    });
 }
 
 // Pixel work on scan lines (from, to and out share size and 32-bit format).
+// From a held frame only the blocks that changed since are drawn.
 void Dissolve(const Frame& f) {
-    const std::uint32_t threshold = std::uint32_t(f.p * 16777216.0);
-    auto shows = [&](std::uint32_t x, std::uint32_t y) {
-        return (Hash(x, y, std::uint32_t(f.variant)) >> 8) < threshold;
+    auto threshold = [](double p) { return std::uint32_t(p * 16777216.0); };
+    const std::uint32_t now = threshold(f.p), was = f.Holds() ? threshold(f.held) : 0;
+    // A hard block shows the new picture once the threshold passes its hash.
+    auto draw = [&](const Row& row, std::uint32_t x, std::uint32_t y, int x0, int x1) {
+        const std::uint32_t h = Hash(x, y, std::uint32_t(f.variant)) >> 8;
+        const bool shows = h < now;
+        if (!f.Holds() || shows != (h < was)) row.Copy(shows, x0, x1);
     };
     switch (f.variant) {
     case 0: { // random square blocks
         const int b = std::max(1, int(std::lround(f.w / (4.0 * f.grain))));
         for (int y = 0; y < f.h; ++y) {
             const Row row = RowOf(f, y);
-            for (int x = 0; x < f.w; x += b) row.Copy(shows(x / b, y / b), x, std::min(f.w, x + b));
+            for (int x = 0; x < f.w; x += b) draw(row, x / b, y / b, x, std::min(f.w, x + b));
         }
         break;
     }
     case 1: { // random rows
         const int b = std::max(1, int(std::lround(f.h / (16.0 * f.grain))));
-        for (int y = 0; y < f.h; ++y) RowOf(f, y).Copy(shows(0, y / b), 0, f.w);
+        for (int y = 0; y < f.h; ++y) draw(RowOf(f, y), 0, y / b, 0, f.w);
         break;
     }
     case 2: { // soft: every block fades in on its own
         const int b = std::max(1, int(std::lround(f.w / (8.0 * f.grain))));
+        auto weight = [](double p, double start) { return Weight(Ease(Local(p, start, 0.5))); };
         for (int y = 0; y < f.h; ++y) {
             const Row row = RowOf(f, y);
             for (int x = 0; x < f.w; x += b) {
                 const double start = Unit(Hash(x / b, y / b, 2)) * 0.5;
-                const std::uint32_t t = Weight(Ease(Local(f.p, start, 0.5)));
+                const std::uint32_t t = weight(f.p, start);
+                if (f.Holds() && t == weight(f.held, start)) continue;
                 const int x1 = std::min(f.w, x + b);
                 if (t == 0 || t == 256)
                     row.Copy(t != 0, x, x1);
@@ -60,7 +62,7 @@ void Dissolve(const Frame& f) {
         const int b = std::max(1, int(std::lround(f.w / (16.0 * f.grain))));
         for (int y = 0; y < f.h; ++y) {
             const Row row = RowOf(f, y);
-            for (int x = 0; x < f.w; x += b) row.Copy(shows(x / b, 0), x, std::min(f.w, x + b));
+            for (int x = 0; x < f.w; x += b) draw(row, x / b, 0, x, std::min(f.w, x + b));
         }
         break;
     }
@@ -90,18 +92,15 @@ int SpiralIndex(int x, int y, int cols, int rows) {
 
 // Square tiles, each growing from its centre when its turn (key 0..1) comes.
 template <typename KeyOf> void GrowTiles(const Frame& f, int cols, double span, KeyOf keyOf) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     const double cell = double(f.w) / cols;
     const int rows = int(std::ceil(f.h / cell));
-    for (int j = 0; j < rows; ++j) {
-        for (int i = 0; i < cols; ++i) {
-            const double t = Local(f.p, keyOf(i, j, rows) * (1 - span), span);
-            if (t <= 0) continue;
-            const double size = t * cell, x = (i + 0.5) * cell, y = (j + 0.5) * cell;
-            Reveal(painter, f.to, Snap(QRectF(x - size / 2, y - size / 2, size, size)));
-        }
-    }
+    ShowPieces(f, f.from, f.to, rows * cols, [&](int k, double p) {
+        const int j = k / cols, i = k % cols;
+        const double t = Local(p, keyOf(i, j, rows) * (1 - span), span);
+        if (t <= 0) return QRect();
+        const double size = t * cell, x = (i + 0.5) * cell, y = (j + 0.5) * cell;
+        return Snap(QRectF(x - size / 2, y - size / 2, size, size));
+    });
 }
 
 } // namespace

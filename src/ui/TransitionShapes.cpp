@@ -25,16 +25,15 @@ QPainterPath IrisShape(int shape, double fraction, const Frame& f) {
 } // namespace
 
 void Iris(const Frame& f) {
-    QPainter painter(&f.out);
     const bool out = f.variant % 2 == 0;
-    const double e = Ease(f.p);
-    painter.drawImage(0, 0, out ? f.from : f.to);
-    if (f.variant / 2 == 0) { // box: exact rectangle
-        const QRectF r = Centred(out ? e : 1 - e, f);
-        Reveal(painter, out ? f.to : f.from, Snap(r));
-        return;
-    }
-    FillWith(f, IrisShape(f.variant / 2, out ? e : 1 - e, f), out ? f.to : f.from);
+    // The old picture shows around the shape, the new one inside (in: the reverse).
+    const QImage &around = out ? f.from : f.to, &inside = out ? f.to : f.from;
+    auto fraction = [&](double p) { return out ? Ease(p) : 1 - Ease(p); };
+    if (f.variant / 2 == 0) // box: exact rectangle
+        return ShowPieces(f, around, inside, 1,
+                          [&](int, double p) { return Snap(Centred(fraction(p), f)); });
+    ShowShape(f, around, inside,
+              [&](double p) { return IrisShape(f.variant / 2, fraction(p), f); });
 }
 
 namespace {
@@ -85,31 +84,30 @@ void Clock(const Frame& f) {
 }
 
 void DiagonalBlinds(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     const QPointF n = f.variant == 0 ? QPointF(1, 1) : QPointF(1, -1);
     const auto [lo, hi] = DotRange(n, f);
-    const double slat = (hi - lo) / f.grain;
-    QPainterPath path;
-    for (int i = 0; i < f.grain; ++i) {
-        const double a = lo + i * slat;
-        const QPolygonF band =
-            ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), -n, -a), n, a + f.p * slat);
-        path.addPath(PathOf(band));
-    }
-    FillWith(f, path, f.to);
+    const double start = lo, slat = (hi - lo) / f.grain;
+    ShowShape(f, f.from, f.to, [&](double p) {
+        QPainterPath path;
+        for (int i = 0; i < f.grain; ++i) {
+            const double a = start + i * slat;
+            const QPolygonF band =
+                ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), -n, -a), n, a + p * slat);
+            path.addPath(PathOf(band));
+        }
+        return path;
+    });
 }
 
 void DiagonalSplit(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     // Normal of the diagonal and its value on it.
     const QPointF n = f.variant == 0 ? QPointF(f.h, -f.w) : QPointF(f.h, f.w);
     const double centre = f.variant == 0 ? 0 : double(f.w) * f.h;
-    const double reach = Ease(f.p) * double(f.w) * f.h;
-    const QPolygonF band =
-        ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), n, centre + reach), -n, reach - centre);
-    FillWith(f, PathOf(band), f.to);
+    ShowShape(f, f.from, f.to, [&](double p) {
+        const double reach = Ease(p) * double(f.w) * f.h;
+        return PathOf(
+            ClipHalfPlane(ClipHalfPlane(BoxPolygon(f), n, centre + reach), -n, reach - centre));
+    });
 }
 
 } // namespace ui::transition

@@ -137,20 +137,25 @@ int TransitionDurationMs(int effect, int param1, int /*param2*/) {
 }
 
 void RenderTransition(int effect, int param1, int param2, const QImage& from, const QImage& to,
-                      double progress, QImage& out) {
+                      double progress, QImage& out, double held) {
     (void)param1; // the duration only
-    if (out.isNull() || out.depth() != 32)
+    // Only a frame strictly before the end can be drawn from.
+    if (!(held >= 0 && held < 1)) held = kNothingHeld;
+    if (out.isNull() || out.depth() != 32) {
+        held = kNothingHeld;
         out = QImage(out.isNull() ? (to.isNull() ? from.size() : to.size()) : out.size(),
                      QImage::Format_RGB32);
+    }
     if (out.isNull()) return; // nothing to draw on
     const QImage src = Conformed(from, out), dst = Conformed(to, out);
     const Effect& chosen = EffectAt(effect);
     const double p = std::isnan(progress) ? 1.0 : std::clamp(progress, 0.0, 1.0);
     if (!chosen.render || p >= 1) return CopyInto(out, dst);
     if (p <= 0) return CopyInto(out, src);
+    if (held == p) return; // out holds this very frame
     const Frame frame{
-        src,         dst,         out, p, chosen.info.variant, std::clamp(param2, 1, 64),
-        out.width(), out.height()};
+        src,         dst,          out, p, chosen.info.variant, std::clamp(param2, 1, 64),
+        out.width(), out.height(), held};
     chosen.render(frame);
 }
 

@@ -38,7 +38,13 @@ int TransitionDurationMs(int effect, int param1, int param2);
 // to should have out's size; with the same 32-bit format as out the frame is
 // drawn without conversion and the end frames are exact copies. A null out is
 // allocated at to's size. Nothing else is allocated per frame.
+//
+// held says what out holds: kNothingHeld, or the progress of the frame of
+// this same run (effect, parameters, from and to) drawn into out last (0:
+// the old picture). Effects whose frames differ little from one another then
+// draw only what changed since; every frame is the same as drawn whole.
+inline constexpr double kNothingHeld = -1;
 void RenderTransition(int effect, int param1, int param2, const QImage& from, const QImage& to,
-                      double progress, QImage& out);
+                      double progress, QImage& out, double held = kNothingHeld);
 
 } // namespace ui

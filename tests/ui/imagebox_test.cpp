@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -161,6 +163,66 @@ TEST_F(ImageBoxTest, AnEffectDrawsEachFrameIntoTheBufferItIsGiven) {
         EXPECT_EQ(box.Frame().size(), QSize(40, 30));
         box.FinishEffect();
         EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
+    }
+    box.SetFrameBuffers({});
+}
+
+// Each frame is drawn over the frame before only where that frame still is:
+// buffers of the same pixels every time, two that take turns and a new one
+// each time (filled with green, as memory the box never drew) all show true
+// frames of a wipe from the left, red giving way to blue at one column.
+TEST_F(ImageBoxTest, AnEffectDrawsOverOnlyTheFrameItDrewLast) {
+    const QSize size(400, 30);
+    // Pictures over memory of their own, as a canvas gives them (not shared
+    // with another picture, so drawing does not copy them first).
+    std::vector<std::uint32_t> memory[2];
+    for (auto& m : memory) m.assign(std::size_t(size.width() * size.height()), 0);
+    auto over = [&](int i) {
+        return QImage(reinterpret_cast<uchar*>(memory[i].data()), size.width(), size.height(),
+                      QImage::Format_RGB32);
+    };
+    int frames = 0;
+    struct Case {
+        const char* what;
+        std::function<QImage()> buffer;
+    };
+    const Case cases[] = {
+        {"the same pixels", [&] { return over(0); }},
+        {"two in turn", [&] { return over(frames % 2); }},
+        {"a new one each time",
+         [&] {
+             QImage fresh(size, QImage::Format_RGB32);
+             fresh.fill(Qt::green);
+             return fresh;
+         }},
+    };
+    box.resize(size);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.SetFrameBuffers([&](QSize) { return c.buffer(); });
+        box.SetEffect(0, 5, 5);
+        box.SetPicture(Plain(Qt::red, size));
+        box.SetEffect(1, 4, 5); // a wipe from the left in one second
+        frames = 0;
+        std::vector<int> edges;
+        const QMetaObject::Connection checks = QObject::connect(&box, &ImageBox::FrameChanged, [&] {
+            if (!box.EffectRunning()) return;
+            ++frames;
+            const QImage frame = box.Frame();
+            int edge = 0;
+            while (edge < size.width() && frame.pixelColor(edge, 0) == QColor(Qt::blue)) ++edge;
+            for (int y = 0; y < size.height(); ++y)
+                for (int x = 0; x < size.width(); ++x)
+                    ASSERT_EQ(frame.pixelColor(x, y), QColor(x < edge ? Qt::blue : Qt::red))
+                        << "frame " << frames << " at " << x << ", " << y;
+            edges.push_back(edge);
+        });
+        box.SetPicture(Plain(Qt::blue, size));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !box.EffectRunning(); }, 10000));
+        QObject::disconnect(checks);
+        EXPECT_GE(frames, 3);
+        EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
+        EXPECT_NE(edges.front(), edges.back());
     }
     box.SetFrameBuffers({});
 }

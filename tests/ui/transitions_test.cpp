@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +95,53 @@ TEST_F(Transitions, FramesArePureFunctionsOfTheirInputs) {
         RenderTransition(effect, 5, 5, from, to, 0.8, out); // a different frame first
         RenderTransition(effect, 5, 5, from, to, 0.37, out);
         EXPECT_EQ(out, Render(effect, 0.37, from, to));
+    }
+}
+
+// A frame drawn over the frame before (out holding it, held naming its
+// progress) is the frame drawn whole, byte for byte, whatever the steps
+// between them: the saver's even steps, a repeated step, a jump back, a jump to
+// the end and on, a run that starts from a frame nothing is known of.
+TEST_F(Transitions, FramesDrawnFromTheFrameBeforeAreTheWholeFrames) {
+    struct Steps {
+        const char* what;
+        std::vector<double> progress;
+    };
+    std::vector<double> even;
+    for (int k = 0; k <= 45; ++k) even.push_back(k / 45.0); // 0.75 s at 60 frames a second
+    const Steps sequences[] = {
+        {"even steps", even},
+        {"a repeated step and a tiny one", {0, 0.3, 0.3, 0.3000001, 0.31}},
+        {"jumps back", {0, 0.2, 0.6, 0.4, 0.1, 0.75, 0.05}},
+        {"a jump to the end and back", {0, 0.1, 0.5, 1.0, 0.5, 0.9}},
+        {"nothing known at first", {0.37, 0.52, 0.99}},
+    };
+    const QImage oddFrom = Gradient(97, 61), oddTo = Pattern(97, 61);
+    for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        const core::EffectChoice choice = core::EffectWithParameters(effect);
+        struct Box {
+            const QImage &from, &to;
+            int grain;
+        };
+        for (const Box& box :
+             {Box{from, to, choice.param2}, Box{oddFrom, oddTo, 1}, Box{oddFrom, oddTo, 64}}) {
+            for (const Steps& steps : sequences) {
+                QImage out(box.from.size(), QImage::Format_RGB32);
+                out.fill(Qt::magenta);
+                double held = ui::kNothingHeld;
+                for (double progress : steps.progress) {
+                    RenderTransition(effect, choice.param1, box.grain, box.from, box.to, progress,
+                                     out, held);
+                    held = progress;
+                    const QImage whole =
+                        Render(effect, progress, box.from, box.to, choice.param1, box.grain);
+                    ASSERT_EQ(out, whole)
+                        << "effect " << effect << " (" << ui::TransitionAt(effect).name << ") on "
+                        << box.from.width() << " x " << box.from.height() << ", grain " << box.grain
+                        << ", " << steps.what << ", at " << progress;
+                }
+            }
+        }
     }
 }
 
