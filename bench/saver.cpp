@@ -91,7 +91,7 @@ public:
     explicit PaintMeter(saver::SaverWindow& window) {
         for (QWidget* w : window.findChildren<QWidget*>()) w->installEventFilter(this);
         window.installEventFilter(this);
-        connect(window.timerMover, &saver::FrameTimer::Tick, this, [this] { ++ticks; });
+        connect(window.timerMover, &ui::FrameTimer::Tick, this, [this] { ++ticks; });
     }
     qint64 pixels = 0, ticks = 0;
 

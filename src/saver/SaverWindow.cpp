@@ -48,11 +48,11 @@ SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
     // Each change keeps to its time from the first one (start + n x interval)
     // instead of drifting by the timer's slack at every change.
     timerAnimate->setTimerType(Qt::PreciseTimer);
-    timerMover = new FrameTimer(this);
-    timerBG = new FrameTimer(this);
+    timerMover = new ui::FrameTimer(this);
+    timerBG = new ui::FrameTimer(this);
     connect(timerAnimate, &QTimer::timeout, this, &SaverWindow::NextPhoto);
-    connect(timerMover, &FrameTimer::Tick, this, &SaverWindow::MovementTick);
-    connect(timerBG, &FrameTimer::Tick, this, &SaverWindow::DrawStar);
+    connect(timerMover, &ui::FrameTimer::Tick, this, &SaverWindow::MovementTick);
+    connect(timerBG, &ui::FrameTimer::Tick, this, &SaverWindow::DrawStar);
 
     // A stored speed of 0 or less (the panel offers 5 to 40) would take the
     // photo off the screen for good; such a file gets the slowest speed.

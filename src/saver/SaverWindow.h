@@ -34,8 +34,8 @@
 #include "core/Session.h"
 #include "platform/WindowCanvas.h"
 #include "saver/ExitOnInput.h"
-#include "saver/FrameTimer.h"
 #include "saver/TileLayer.h"
+#include "ui/FrameTimer.h"
 #include "ui/ImageBox.h"
 #include "ui/Twips.h"
 
@@ -71,8 +71,8 @@ public:
     ui::ImageBox* IMGPhoto;
     TileLayer* fxTile;
     QTimer* timerAnimate;
-    FrameTimer* timerMover;
-    FrameTimer* timerBG;
+    ui::FrameTimer* timerMover;
+    ui::FrameTimer* timerBG;
 
     int PhotoIndex = 0;
     core::FloatState floating;

@@ -16,9 +16,6 @@
 namespace ui {
 namespace {
 
-// One repaint per displayed frame.
-constexpr int kFrameMs = 16;
-
 // The live boxes by serial number, so that drag data can name its source.
 std::unordered_map<quint64, ImageBox*>& Boxes() {
     static std::unordered_map<quint64, ImageBox*> boxes;
@@ -45,9 +42,9 @@ QImage BlankFrame(const QWidget& box) {
 
 ImageBox::ImageBox(QWidget* parent) : QWidget(parent), serial_(nextSerial++) {
     Boxes()[serial_] = this;
-    timer_.setInterval(kFrameMs);
-    timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &ImageBox::Tick);
+    // A frame is drawn before the owner shows it, in the same wake-up.
+    timer_.SetDrawsFrames(true);
+    connect(&timer_, &FrameTimer::Tick, this, &ImageBox::Tick);
 }
 
 ImageBox::~ImageBox() {
@@ -191,7 +188,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     frame_ = QImage(); // drawn in a buffer given, or a frame of the box's own
     RenderFrame(0);
     clock_.start();
-    timer_.start();
+    timer_.Start();
     ShowFrame();
 }
 
@@ -227,8 +224,8 @@ void ImageBox::RenderFrame(double progress) {
 }
 
 void ImageBox::FinishEffect() {
-    if (!timer_.isActive()) return;
-    timer_.stop();
+    if (!timer_.IsActive()) return;
+    timer_.Stop();
     frame_ = toFrame_;
     fromFrame_ = QImage();
     toFrame_ = QImage();

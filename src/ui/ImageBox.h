@@ -7,13 +7,14 @@
 // A picture that cannot be loaded shows as a dark grey face with a thin
 // lighter border (the "missing picture"); Picture() is then null. A box that
 // takes the keyboard focus (its owner's choice) shows the dotted focus mark.
+#include "ui/FrameTimer.h"
+
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMimeData>
 #include <QPoint>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -81,7 +82,7 @@ public:
     void SetChanged(bool changed) { changed_ = changed; }
     bool Changed() const { return changed_; }
 
-    bool EffectRunning() const { return timer_.isActive(); }
+    bool EffectRunning() const { return timer_.IsActive(); }
     // Jumps a running effect to its end picture.
     void FinishEffect();
 
@@ -148,7 +149,7 @@ private:
     std::optional<QColor> border_;
     int borderWidth_ = 1;
     int effect_ = 0, param1_ = 5, param2_ = 5;
-    QTimer timer_;
+    FrameTimer timer_; // a frame of the running effect for each one displayed
     QElapsedTimer clock_;
     // The running effect, fixed when it starts.
     int runEffect_ = 0, runParam1_ = 0, runParam2_ = 0, durationMs_ = 0;

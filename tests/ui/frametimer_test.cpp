@@ -1,5 +1,5 @@
 #include "TestApp.h"
-#include "saver/FrameTimer.h"
+#include "ui/FrameTimer.h"
 
 #include <QAbstractEventDispatcher>
 #include <QElapsedTimer>
@@ -15,10 +15,10 @@ namespace {
 // However busy the machine, the timer never ticks faster than the frame rate.
 TEST(FrameTimer, NeverFasterThanTheFrameRate) {
     TestApp();
-    saver::FrameTimer timer;
+    ui::FrameTimer timer;
     timer.SetFrameRate(60);
     int ticks = 0;
-    QObject::connect(&timer, &saver::FrameTimer::Tick, [&] { ++ticks; });
+    QObject::connect(&timer, &ui::FrameTimer::Tick, [&] { ++ticks; });
     QElapsedTimer clock;
     clock.start();
     timer.Start();
@@ -45,15 +45,15 @@ TEST(FrameTimer, TimersOfOneRateTickTogether) {
     TestApp();
     int pass = 0; // the passes of the event loop, counted as it wakes
     std::vector<int> a, b;
-    saver::FrameTimer first, second;
+    ui::FrameTimer first, second;
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::awake, &first,
                      [&] { ++pass; });
     first.SetFrameRate(60);
     second.SetFrameRate(60);
-    QObject::connect(&first, &saver::FrameTimer::Tick, [&] { a.push_back(pass); });
+    QObject::connect(&first, &ui::FrameTimer::Tick, [&] { a.push_back(pass); });
     // The program's own event loop, which handles each timer as it comes due.
     QEventLoop loop;
-    QObject::connect(&second, &saver::FrameTimer::Tick, [&] {
+    QObject::connect(&second, &ui::FrameTimer::Tick, [&] {
         b.push_back(pass);
         if (b.size() == 10) loop.quit();
     });
@@ -67,6 +67,39 @@ TEST(FrameTimer, TimersOfOneRateTickTogether) {
     ASSERT_GE(b.size(), 10u);
     for (std::size_t k = 0; k < 10; ++k)
         EXPECT_EQ(std::count(a.begin(), a.end(), b[k]), 1) << "tick " << k << " of the second";
+}
+
+} // namespace
+
+namespace {
+
+// A timer that draws frames ticks before the timers that show them, in each
+// wake-up, though it starts after them; the others keep their order.
+TEST(FrameTimer, TheDrawingTimerTicksFirst) {
+    TestApp();
+    std::vector<char> order;
+    ui::FrameTimer shows, stars, draws;
+    draws.SetDrawsFrames(true);
+    QEventLoop loop;
+    for (auto [timer, name] : {std::pair{&shows, 's'}, {&stars, 't'}, {&draws, 'd'}}) {
+        timer->SetFrameRate(60);
+        QObject::connect(timer, &ui::FrameTimer::Tick, [&order, &loop, name = name] {
+            order.push_back(name);
+            if (order.size() == 12) loop.quit();
+        });
+    }
+    shows.Start();
+    stars.Start();
+    QTest::qWait(40);
+    order.clear();
+    draws.Start();
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    shows.Stop();
+    stars.Stop();
+    draws.Stop();
+    const std::vector<char> expected{'d', 's', 't', 'd', 's', 't', 'd', 's', 't', 'd', 's', 't'};
+    EXPECT_EQ(order, expected);
 }
 
 } // namespace

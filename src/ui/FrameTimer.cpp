@@ -1,4 +1,4 @@
-#include "saver/FrameTimer.h"
+#include "ui/FrameTimer.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-namespace saver {
+namespace ui {
 
 // The frames of one rate, and the frame timers that tick at them: frame n is
 // at n frame lengths of one clock.
@@ -30,7 +30,12 @@ public:
 
     void Add(FrameTimer* t) {
         if (std::find(timers_.begin(), timers_.end(), t) != timers_.end()) return;
-        timers_.push_back(t);
+        // In ticking order: the drawing timers first.
+        timers_.insert(t->drawsFrames_
+                           ? std::find_if(timers_.begin(), timers_.end(),
+                                          [](FrameTimer* o) { return !o->drawsFrames_; })
+                           : timers_.end(),
+                       t);
         if (timers_.size() > 1) return;
         const qint64 now = Now();
         nextNs_ = (now / frameNs_ + 1) * frameNs_;
@@ -104,4 +109,4 @@ void FrameTimer::Stop() {
     FrameClock::For(frameNs_).Remove(this);
 }
 
-} // namespace saver
+} // namespace ui

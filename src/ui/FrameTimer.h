@@ -3,10 +3,11 @@
 // "as often as the display allows", so the tick follows the screen's refresh
 // rate (60 per second on most screens), never faster. Running frame timers
 // of the same rate tick together, from one clock, so that the program wakes
-// once per frame however many of them run.
+// once per frame however many of them run; those that draw a frame tick
+// before those that show it.
 #include <QObject>
 
-namespace saver {
+namespace ui {
 
 class FrameTimer : public QObject {
     Q_OBJECT
@@ -19,6 +20,9 @@ public:
     bool IsActive() const { return active_; }
     // Frames per second; the primary screen's refresh rate unless set.
     void SetFrameRate(double framesPerSecond);
+    // On: the timer draws what others show, and ticks before the timers
+    // that are not (in the same wake-up), however they were started.
+    void SetDrawsFrames(bool on) { drawsFrames_ = on; }
 
 signals:
     void Tick();
@@ -28,6 +32,7 @@ private:
 
     qint64 frameNs_ = 16'666'667;
     bool active_ = false;
+    bool drawsFrames_ = false;
 };
 
-} // namespace saver
+} // namespace ui
