@@ -136,8 +136,14 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
         mode == Mode::Configure ? core::ThumbnailList::Read : core::ThumbnailList::CheckOnly;
     const core::StartupFolders folders{core::WindowsFolder(), core::ProgramFolder()};
     core::AppState loaded;
-    auto files = std::async(std::launch::async | std::launch::deferred,
-                            [&] { return core::LoadStartup(folders, loaded, thumbnails); });
+    // The saver's first photo is decoded as soon as its path (from the
+    // files) and its size (from the display) are known.
+    auto firstPhoto = mode == Mode::Saver ? std::make_unique<saver::FirstPhoto>() : nullptr;
+    auto files = std::async(std::launch::async | std::launch::deferred, [&] {
+        auto fatal = core::LoadStartup(folders, loaded, thumbnails);
+        if (firstPhoto) firstPhoto->SetPath(fatal ? std::string() : saver::FirstPhotoPath(loaded));
+        return fatal;
+    });
 
     // Qt's own event dispatcher wakes less often than GLib's, which matters
     // to a saver that moves a photo at every displayed frame.
@@ -152,6 +158,12 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     }
     // The mark of the running copy is kept on the display itself.
     if (!hosted && !platform::AcquireSingleInstance()) return 0;
+    ScaleSetting scale;
+    if (mode == Mode::Saver) {
+        scale = ReadScaleSetting(folders.programDir);
+        if (firstPhoto)
+            firstPhoto->SetPixels(hosted ? QSize() : saver::FirstPhotoPixels(scale.scale));
+    }
     platform::QuietenSoundService();
     // The saver's windows have no frame and take the whole screen: their icon
     // only shows in a window list, which can wait until the first photo is
@@ -170,7 +182,6 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     loaded.pointer = session.pointer; // the hourglass stays up to the dispatch
     static_cast<core::AppState&>(session) = std::move(loaded);
     if (mode == Mode::Saver) {
-        const ScaleSetting scale = ReadScaleSetting(folders.programDir);
         if (!scale.problem.empty()) std::fprintf(stderr, "tessera: %s\n", scale.problem.c_str());
         session.saverScale = scale.scale;
     }
@@ -200,7 +211,10 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     }
     platform::SetScreenPointer(session.pointer, platform::PointerShape::Default);
     // From here the saver owns the program; it ends through EndSaver.
-    if (saver::StartSaver(session)) return application->exec();
+    // Inside XScreenSaver's window the window decodes its first photo itself,
+    // for the box at the window's size.
+    if (hosted) firstPhoto.reset();
+    if (saver::StartSaver(session, std::move(firstPhoto))) return application->exec();
     platform::EndProgram(0);
     return 0;
 }

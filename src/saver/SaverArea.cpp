@@ -37,7 +37,11 @@ QSize SaverAreaSize(const core::AppState& state) {
 
 ui::PixelScale SaverScaleFor(const core::AppState& state, QSize area) {
     if (state.ConfigMode == 1) return ui::PixelScale(1);
-    return ui::PixelScale(core::SaverScaleFactor(state.saverScale, area.width(), area.height()));
+    return SaverScaleFor(state.saverScale, area);
+}
+
+ui::PixelScale SaverScaleFor(core::SaverScale scale, QSize area) {
+    return ui::PixelScale(core::SaverScaleFactor(scale, area.width(), area.height()));
 }
 
 QPoint SaverWindowPlace(const core::AppState& state, core::WindowId id,

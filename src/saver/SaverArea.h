@@ -34,6 +34,7 @@ QSize SaverAreaSize(const core::AppState& state);
 // pixels, by the run's scale setting; 1 in configuration mode (the calendar
 // opened from the editor is a desktop window).
 ui::PixelScale SaverScaleFor(const core::AppState& state, QSize area);
+ui::PixelScale SaverScaleFor(core::SaverScale scale, QSize area);
 // Where a window of the design goes over the backdrop at a scale: its
 // centred place in the saver's area, in logical pixels (of the screen, or of
 // the backdrop where the window is part of it).

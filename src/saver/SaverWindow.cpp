@@ -25,8 +25,8 @@ constexpr std::int16_t kSlowestFloatSpeed = 5;
 constexpr std::size_t kMostWaitingStars = 4096;
 } // namespace
 
-SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
-    : QWidget(parent), session_(session), exit_(session) {
+SaverWindow::SaverWindow(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto)
+    : session_(session), exit_(session), firstPhoto_(std::move(firstPhoto)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Tessera");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -63,33 +63,19 @@ SaverWindow::SaverWindow(core::Session& session, QWidget* parent)
     PrepareFirstPhoto();
 }
 
-int SaverWindow::PhotoCount() const {
-    return session_.saver.empty() ? int(session_.installation.PhotoFiles.size())
-                                  : int(session_.saver.size());
-}
-
-const std::string& SaverWindow::PhotoPath(int number) const {
-    return session_.saver.empty() ? session_.installation.PhotoFiles[std::size_t(number - 1)]
-                                  : session_.saver[std::size_t(number - 1)].photoPath;
-}
-
 void SaverWindow::PrepareFirstPhoto() {
-    // Both modes start from PhotoIndex 0.
-    const int count = PhotoCount();
-    if (count == 0) return;
-    firstPhoto_.path = PhotoPath(core::NextPhotoNumber(0, count));
-    firstPhoto_.pixels = IMGPhoto->PicturePixels();
-    firstPhoto_.picture =
-        std::async(std::launch::async, [path = firstPhoto_.path, pixels = firstPhoto_.pixels] {
-            return ui::LoadPictureFile(path, pixels);
-        });
+    if (firstPhoto_) return;
+    firstPhoto_ = std::make_unique<FirstPhoto>();
+    firstPhoto_->SetPath(FirstPhotoPath(session_));
+    firstPhoto_->SetPixels(IMGPhoto->PicturePixels());
 }
 
 bool SaverWindow::ShowPreparedPhoto(const std::string& path) {
-    if (!firstPhoto_.picture.valid()) return false;
-    QImage picture = firstPhoto_.picture.get();
-    if (path != firstPhoto_.path || IMGPhoto->PicturePixels() != firstPhoto_.pixels) return false;
-    IMGPhoto->ShowLoadedPicture(std::move(picture));
+    if (!firstPhoto_) return false;
+    std::optional<QImage> picture = firstPhoto_->Take(path, IMGPhoto->PicturePixels());
+    firstPhoto_.reset();
+    if (!picture) return false;
+    IMGPhoto->ShowLoadedPicture(std::move(*picture));
     return true;
 }
 
@@ -266,12 +252,12 @@ void SaverWindow::NextPhoto() {
         const core::EffectChoice choice = core::ChooseEffect(session_.random);
         IMGPhoto->SetEffect(choice.effect, choice.param1, choice.param2);
     }
-    const int count = PhotoCount();
+    const int count = SaverPhotoCount(session_);
     if (count == 0) return;
     const int i = core::NextPhotoNumber(PhotoIndex, count);
     // A photo that cannot be loaded shows as the box's missing picture; the
     // sequence goes on at the next change.
-    const std::string& path = PhotoPath(i);
+    const std::string& path = SaverPhotoPath(session_, i);
     if (!ShowPreparedPhoto(path)) IMGPhoto->LoadPicture(path);
     PhotoIndex = i;
     if (session_.settings.CameraClicks == 1 && visible) session_.cues.PlayCamera();

@@ -34,6 +34,7 @@
 #include "core/Session.h"
 #include "platform/WindowCanvas.h"
 #include "saver/ExitOnInput.h"
+#include "saver/FirstPhoto.h"
 #include "saver/TileLayer.h"
 #include "ui/FrameTimer.h"
 #include "ui/ImageBox.h"
@@ -42,7 +43,6 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,7 +52,10 @@ namespace saver {
 class SaverWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit SaverWindow(core::Session& session, QWidget* parent = nullptr);
+    // The first photo comes from firstPhoto where it was decoded for this
+    // window's photo box; without one the window decodes it itself, on a
+    // thread of its own while it shows.
+    explicit SaverWindow(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
 
     // The start of the centred and floating modes: hides the pointer, shows
     // the window, sets up the background, shows the first photo and starts
@@ -113,14 +116,11 @@ private:
     void PlacePhoto(QPoint pixels);
     core::TwipsSize WindowTwips() const;
     int PhotoInterval() const;
-    // The photos shown in turn: the saver's arrangement, else every photo.
-    int PhotoCount() const;
-    const std::string& PhotoPath(int number) const; // from 1
     // Starts decoding the first photo on a thread of its own, for the photo
     // box as it is, so that the decoding runs while the window shows.
     void PrepareFirstPhoto();
-    // Shows that photo when it is the one at path, decoded for the box as it
-    // is now; false otherwise (it goes either way).
+    // Shows the first photo decoded ahead when it is the one at path,
+    // decoded for the box as it is now; false otherwise (it goes either way).
     bool ShowPreparedPhoto(const std::string& path);
 
     core::Session& session_;
@@ -137,11 +137,7 @@ private:
     bool layered_ = false; // the canvas shows the photo on a layer of its own
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
-    struct PreparedPhoto {
-        std::string path;
-        QSize pixels;
-        std::future<QImage> picture;
-    } firstPhoto_;
+    std::unique_ptr<FirstPhoto> firstPhoto_;
 };
 
 } // namespace saver

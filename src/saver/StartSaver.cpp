@@ -52,15 +52,15 @@ bool FindHost(core::Session& session) {
 
 } // namespace
 
-SaverWindow* StartSaver(core::Session& session) {
+SaverWindow* StartSaver(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto) {
     if (!FindHost(session)) {
         platform::EndProgram(1);
         return nullptr;
     }
-    return StartSaverInArea(session);
+    return StartSaverInArea(session, std::move(firstPhoto));
 }
 
-SaverWindow* StartSaverInArea(core::Session& session) {
+SaverWindow* StartSaverInArea(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto) {
     const int mode = session.settings.DisplayMode;
     if (mode < core::Centered || mode > core::Thumbnails) {
         platform::EndProgram(0);
@@ -89,7 +89,7 @@ SaverWindow* StartSaverInArea(core::Session& session) {
     }
     if (session.settings.CameraClicks == 1)
         session.cues.SetCameraFile(session.installation.InstallDir);
-    auto* window = new SaverWindow(session);
+    auto* window = new SaverWindow(session, std::move(firstPhoto));
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (mode == core::Centered)
         window->StartCentred();

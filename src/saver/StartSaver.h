@@ -2,6 +2,9 @@
 // The saver mode's start, by DisplayMode: the centred or floating photo, the
 // calendar over the black backdrop, or the thumbnail pattern.
 #include "core/Session.h"
+#include "saver/FirstPhoto.h"
+
+#include <memory>
 
 namespace saver {
 
@@ -16,10 +19,12 @@ class SaverWindow;
 // With XSCREENSAVER_WINDOW set, the display goes inside that window at its
 // size; a value that names no window ends the program with status 1 and a
 // line on stderr. From here SIGTERM, SIGINT and SIGHUP end the program.
-SaverWindow* StartSaver(core::Session& session);
+// The saver window takes its first photo from firstPhoto where it fits.
+SaverWindow* StartSaver(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
 
 // The same in the area set up already (the screens, or the session's host
 // window), without looking at XSCREENSAVER_WINDOW.
-SaverWindow* StartSaverInArea(core::Session& session);
+SaverWindow* StartSaverInArea(core::Session& session,
+                              std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
 
 } // namespace saver

@@ -3,10 +3,12 @@
 #include "platform/HostWindow.h"
 #include "saver/Backdrop.h"
 #include "saver/CalendarWindow.h"
+#include "saver/FirstPhoto.h"
 #include "saver/MosaicWindow.h"
 #include "saver/SaverWindow.h"
 #include "saver/ShowSaver.h"
 #include "saver/StartSaver.h"
+#include "ui/Look.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -144,6 +146,156 @@ TEST_F(SaverTest, TheFirstPhotoDecodedAheadIsShownOnlyWhenItIsStillTheOneForTheB
             EXPECT_EQ(PhotoPixel(), PhotoColour(2));
         }
     }
+}
+
+TEST_F(SaverTest, TheFirstPhotoDecodedDuringTheStartIsTheRightOneAtTheBoxsSize) {
+    // As the program starts the saver: the first photo decoded for the size
+    // it works out from the screen, before the window is made. p1 has a large
+    // copy, which the box of the 800 x 800 screen needs at the fit scale.
+    const QColor copyColour(40, 90, 250);
+    QImage copy(4 * 282, 4 * 422, QImage::Format_RGB32);
+    copy.fill(copyColour);
+    ASSERT_TRUE(copy.save(dir.path() + "/PHOTOS/p1.jpg", "JPEG", 95));
+    const QString broken = dir.path() + "/PHOTOS/broken.bmp";
+    {
+        QFile file(broken);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BM not a picture");
+    }
+    const auto near = [](QRgb a, QColor b) {
+        return std::abs(qRed(a) - b.red()) <= 4 && std::abs(qGreen(a) - b.green()) <= 4 &&
+               std::abs(qBlue(a) - b.blue()) <= 4;
+    };
+    enum class Shows { Copy, Stored1, Stored2, Missing };
+    const struct {
+        const char* name;
+        core::DisplayModes mode;
+        std::string first;   // the saver's first photo, when not p1
+        std::string decoded; // decoded ahead, when not the first photo
+        bool givePixels;     // the size is given as the program gives it
+        QSize pixels;        // else this size (empty: none)
+        core::SaverScale scale;
+        Shows shows;
+    } cases[] = {
+        {"centred", core::Centered, "", "", true, {}, core::SaverScale::Fit, Shows::Copy},
+        {"floating", core::Floating, "", "", true, {}, core::SaverScale::Fit, Shows::Copy},
+        {"classic scale: the stored photo",
+         core::Centered,
+         "",
+         "",
+         true,
+         {},
+         core::SaverScale::Classic,
+         Shows::Stored1},
+        {"decoded smaller than the box",
+         core::Centered,
+         "",
+         "",
+         false,
+         {100, 150},
+         core::SaverScale::Fit,
+         Shows::Copy},
+        {"no size given", core::Centered, "", "", false, {}, core::SaverScale::Fit, Shows::Copy},
+        {"another photo decoded",
+         core::Centered,
+         "",
+         "p2",
+         true,
+         {},
+         core::SaverScale::Fit,
+         Shows::Copy},
+        {"the arrangement's first photo",
+         core::Centered,
+         "p2",
+         "p1",
+         true,
+         {},
+         core::SaverScale::Fit,
+         Shows::Stored2},
+        {"a first photo that cannot be decoded",
+         core::Centered,
+         "broken",
+         "",
+         true,
+         {},
+         core::SaverScale::Fit,
+         Shows::Missing},
+    };
+    const auto stored = [this](const std::string& name) {
+        return Install() + "PHOTOS\\" + name + ".bmp";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window;
+        session.settings.DisplayMode = c.mode;
+        session.saverScale = c.scale;
+        session.saver.clear();
+        if (!c.first.empty()) session.saver = {{stored(c.first), "", 1}};
+        auto first = std::make_unique<saver::FirstPhoto>();
+        first->SetPath(c.decoded.empty() ? saver::FirstPhotoPath(session) : stored(c.decoded));
+        if (c.givePixels)
+            first->SetPixels(saver::FirstPhotoPixels(c.scale));
+        else if (!c.pixels.isEmpty())
+            first->SetPixels(c.pixels);
+        window = saver::StartSaver(session, std::move(first));
+        ASSERT_NE(window, nullptr);
+        const QSize pixels = window->IMGPhoto->PicturePixels();
+        // The size the program decodes for is the box's own: nothing is decoded twice.
+        if (c.givePixels) EXPECT_EQ(saver::FirstPhotoPixels(c.scale), pixels);
+        const QImage picture = window->IMGPhoto->Picture();
+        switch (c.shows) {
+        case Shows::Copy:
+            EXPECT_GE(picture.width(), pixels.width());
+            EXPECT_GE(picture.height(), pixels.height());
+            EXPECT_TRUE(near(PhotoPixel(), copyColour)) << std::hex << PhotoPixel();
+            break;
+        case Shows::Stored1:
+            EXPECT_EQ(picture.size(), QSize(282, 422));
+            EXPECT_EQ(PhotoPixel(), PhotoColour(1));
+            break;
+        case Shows::Stored2:
+            EXPECT_EQ(PhotoPixel(), PhotoColour(2));
+            break;
+        case Shows::Missing:
+            EXPECT_TRUE(picture.isNull());
+            EXPECT_EQ(PhotoPixel(), ui::kMissingFace.rgb());
+            break;
+        }
+        EXPECT_EQ(window->PhotoIndex, 1);
+    }
+}
+
+TEST_F(SaverTest, TheFirstPhotoDecodedAheadIsTakenOnceAndOnlyAsDecoded) {
+    const std::string p1 = session.installation.PhotoFiles[0];
+    const QSize box(300, 450);
+    {
+        saver::FirstPhoto first;
+        first.SetPath(p1);
+        first.SetPixels(box);
+        first.SetPath(session.installation.PhotoFiles[1]); // given once: this one is ignored
+        const std::optional<QImage> picture = first.Take(p1, box);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->pixel(10, 10), PhotoColour(1));
+        EXPECT_FALSE(first.Take(p1, box).has_value());
+    }
+    const struct {
+        const char* name;
+        std::string path;
+        QSize pixels;
+    } others[] = {{"another path", session.installation.PhotoFiles[1], box},
+                  {"another size", p1, box / 2}};
+    for (const auto& c : others) {
+        SCOPED_TRACE(c.name);
+        saver::FirstPhoto first;
+        first.SetPath(p1);
+        first.SetPixels(box);
+        EXPECT_FALSE(first.Take(c.path, c.pixels).has_value());
+    }
+    // Nothing given: neither the taking nor the end waits for ever.
+    saver::FirstPhoto nothing;
+    EXPECT_FALSE(nothing.Take(p1, box).has_value());
+    saver::FirstPhoto pathOnly;
+    pathOnly.SetPath(p1);
 }
 
 TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
