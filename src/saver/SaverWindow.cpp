@@ -106,9 +106,15 @@ void SaverWindow::ShowFullScreen(bool floatingMode) {
         winId();
         canvas = DrawOnServer(floatingMode);
     }
+    // Without tiles the window is a colour and the photo, which the canvas
+    // paints by itself: Qt keeps no copy of the window's pixels to send.
+    serverPaints_ = canvas && !canvas_->HoldsWindowPixels() && !TilesChosen();
     // The other monitors' covers end the saver on input as this window does.
     for (QWidget* cover : ShowSaverWindow(session_, *this, platform::HoldPointer::Yes))
         exit_.Watch(cover);
+    // Only now: the covers of the other monitors, made as windows inside
+    // this one, would otherwise stay inside it instead of moving to theirs.
+    if (serverPaints_) setAttribute(Qt::WA_PaintOnScreen);
     if (!canvas && !(floatingMode && DrawOnServer(floatingMode))) GiveWindowOfItsOwn(*IMGPhoto);
     setFocus();
 }
@@ -200,12 +206,17 @@ int SaverWindow::PhotoInterval() const {
     return std::max<int>(1, session_.settings.PhotoSeconds) * 1000;
 }
 
+bool SaverWindow::TilesChosen() const {
+    const core::SaverSettings& s = session_.settings;
+    return s.BackgroundsOn != 0 && s.BackgroundKind == 0 && s.TileNumber < 11;
+}
+
 void SaverWindow::SetUpBackground(bool floatingMode) {
     const core::SaverSettings& s = session_.settings;
     if (s.BackgroundsOn == 0) return;
     if (s.BackgroundKind == 1) timerBG->Start();
     if (s.BackgroundKind != 0) return;
-    if (s.TileNumber < 11) {
+    if (TilesChosen()) {
         fxTile->setGeometry(rect());
         const std::string tile = core::DataFilePath(session_.installation.InstallDir,
                                                     core::TilePictureName(s.TileNumber));
@@ -370,7 +381,8 @@ void SaverWindow::DrawStar() {
 
 QPaintEngine* SaverWindow::paintEngine() const {
     // The canvas's own pixels take the window's painting (see paintEvent).
-    return canvas_ && canvas_->HoldsWindowPixels() ? nullptr : QWidget::paintEngine();
+    return canvas_ && (canvas_->HoldsWindowPixels() || serverPaints_) ? nullptr
+                                                                      : QWidget::paintEngine();
 }
 
 void SaverWindow::paintEvent(QPaintEvent* event) {
@@ -388,6 +400,7 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
         canvas_->Flush();
         return;
     }
+    if (canvas_ && serverPaints_) return PaintOnServer(event->region());
     QPainter painter(this);
     if (canvas_) return PaintForServer(painter, event->region());
     PaintDevicePixels(painter, ratio);
@@ -403,6 +416,27 @@ void SaverWindow::paintEvent(QPaintEvent* event) {
             later.push_back(star);
     }
     stars_ = std::move(later);
+}
+
+void SaverWindow::PaintOnServer(const QRegion& region) {
+    // What is drawn before the window is on the screen is lost: it is
+    // painted whole once it shows.
+    if (!windowHandle()->isExposed()) return;
+    const qreal ratio = devicePixelRatioF();
+    for (const QRect& r : region) {
+        const QRect pixels = DeviceRect(r, ratio);
+        canvas_->Fill(pixels, background_.rgb());
+        if (Starfield() && !layered_) canvas_->FillSurface(pixels, background_.rgb());
+    }
+    const QImage frame = IMGPhoto->Frame();
+    if (!layered_ && !frame.isNull()) {
+        if (frame.cacheKey() != canvasFrame_) {
+            canvas_->SetPicture(ScreenFrame());
+            canvasFrame_ = frame.cacheKey();
+        }
+        canvas_->DrawPicture(PhotoOnScreen(IMGPhoto->geometry()).topLeft());
+    }
+    canvas_->Flush();
 }
 
 void SaverWindow::PaintForServer(QPainter& painter, const QRegion& region) {

@@ -13,8 +13,9 @@
 // buffers of the canvas's own, and only what changed goes to the compositor.
 // The window's own painting shows the same state whenever it is painted
 // (shown, exposed, resized): the background and the photo at its place,
-// drawn by the window itself (on Wayland into the canvas), the photo box and
-// the tile layer staying hidden.
+// drawn by the window itself (on Wayland into the canvas; on X11 without
+// tiles by the X server too, so that Qt keeps no copy of the window's
+// pixels), the photo box and the tile layer staying hidden.
 //
 // Centred on X11 the X server draws the photo the same way, from a picture
 // sent through the connection at each new frame of the photo box (a new
@@ -101,6 +102,9 @@ private:
     QImage ScreenFrame() const;
     bool Starfield() const;
     void PaintForServer(QPainter& painter, const QRegion& region);
+    // The same state drawn by the canvas itself, without Qt's painting.
+    void PaintOnServer(const QRegion& region);
+    bool TilesChosen() const;
     void PlaceCentredPhoto();
     // The photo box and the tiles at a scale.
     void ApplyScale(const ui::PixelScale& scale);
@@ -134,7 +138,8 @@ private:
     std::unique_ptr<platform::WindowCanvas> canvas_; // only while the display's canvas draws
     qint64 canvasFrame_ = 0;                         // the frame in the canvas (cacheKey)
     bool tiles_ = false;                             // the window paints the tiles itself
-    bool layered_ = false; // the canvas shows the photo on a layer of its own
+    bool layered_ = false;      // the canvas shows the photo on a layer of its own
+    bool serverPaints_ = false; // the canvas paints the window: Qt does not
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
     std::unique_ptr<FirstPhoto> firstPhoto_;
