@@ -89,6 +89,22 @@ void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now
     }
 }
 
+void RepaintWithin(const Frame& f, const QPainterPath& area, const QPainterPath& shape,
+                   const QImage& base, const QImage& over) {
+    static thread_local std::vector<int> within, inside;
+    const Shape a(area, f.h), s(shape, f.h);
+    for (int y = a.top; y < a.bottom; ++y) {
+        a.Spans(y, f.w, within);
+        s.Spans(y, f.w, inside);
+        for (std::size_t i = 0; i + 1 < within.size(); i += 2) {
+            const int x0 = within[i], x1 = within[i + 1];
+            CopySpan(f, base, y, x0, x1);
+            for (std::size_t k = 0; k + 1 < inside.size(); k += 2)
+                CopySpan(f, over, y, std::max(x0, inside[k]), std::min(x1, inside[k + 1]));
+        }
+    }
+}
+
 QPolygonF ClipHalfPlane(const QPolygonF& poly, QPointF n, double s) {
     QPolygonF result;
     const int count = int(poly.size());

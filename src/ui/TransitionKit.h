@@ -175,6 +175,11 @@ void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt s
 void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
                 const QImage& base, const QImage& over);
 
+// The pixels inside area (filled as FillWith fills) drawn again: over
+// where they lie inside shape, base elsewhere.
+void RepaintWithin(const Frame& f, const QPainterPath& area, const QPainterPath& shape,
+                   const QImage& base, const QImage& over);
+
 template <typename ShapeAt>
 void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt shapeAt) {
     if (f.Holds()) return FillChange(f, shapeAt(f.held), shapeAt(f.p), base, over);

@@ -62,25 +62,47 @@ QPointF OnCircle(QPointF c, double r, double angle) {
 } // namespace
 
 void Clock(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     const ClockStyle& style = kClocks[f.variant];
     const QPointF c(style.pivot.x() * f.w, style.pivot.y() * f.h);
-    const double r = std::hypot(f.w, f.h), sweep = f.p * style.sweep;
-    const int steps = std::max(2, int(std::ceil(std::abs(sweep) / (kPi / 32))));
-    QPainterPath path;
-    for (int blade = 0; blade < style.blades; ++blade) {
-        const double a0 = style.start + blade * 2 * kPi / style.blades;
-        QPolygonF sector{c};
-        for (int k = 0; k <= steps; ++k) sector << OnCircle(c, r, a0 + sweep * k / steps);
-        path.addPolygon(sector);
-        path.closeSubpath();
+    const double r = std::hypot(f.w, f.h);
+    auto angle = [&](int blade, double p) {
+        return style.start + blade * 2 * kPi / style.blades + p * style.sweep;
+    };
+    auto sectors = [&](double p) {
+        const double sweep = p * style.sweep;
+        const int steps = std::max(2, int(std::ceil(std::abs(sweep) / (kPi / 32))));
+        QPainterPath path;
+        for (int blade = 0; blade < style.blades; ++blade) {
+            QPolygonF sector{c};
+            for (int k = 0; k <= steps; ++k)
+                sector << OnCircle(c, r, angle(blade, 0) + sweep * k / steps);
+            path.addPolygon(sector);
+            path.closeSubpath();
+        }
+        return path;
+    };
+    const QPainterPath now = sectors(f.p);
+    if (f.Holds()) {
+        // The earlier hands go (their lines lie well inside bands three pixels
+        // to each side), then what the sectors gained or lost changes.
+        for (int blade = 0; blade < style.blades; ++blade) {
+            const QPointF end = OnCircle(c, r, angle(blade, f.held));
+            const QPointF along = (end - c) / r * 3, across(-along.y(), along.x());
+            QPainterPath hand;
+            hand.addPolygon(QPolygonF{c - along - across, c - along + across, end + along + across,
+                                      end + along - across});
+            RepaintWithin(f, hand, now, f.from, f.to);
+        }
+        FillChange(f, sectors(f.held), now, f.from, f.to);
+    } else {
+        CopyRect(f, f.from, QRect(0, 0, f.w, f.h));
+        FillWith(f, now, f.to);
     }
-    FillWith(f, path, f.to);
     // The hand at the leading edge.
+    QPainter painter(&f.out);
     painter.setPen(QPen(QColor(0, 0, 0, 110), 2));
     for (int blade = 0; blade < style.blades; ++blade)
-        painter.drawLine(c, OnCircle(c, r, style.start + blade * 2 * kPi / style.blades + sweep));
+        painter.drawLine(c, OnCircle(c, r, angle(blade, f.p)));
 }
 
 void DiagonalBlinds(const Frame& f) {
