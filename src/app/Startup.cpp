@@ -140,8 +140,12 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // files) and its size (from the display) are known.
     auto firstPhoto = mode == Mode::Saver ? std::make_unique<saver::FirstPhoto>() : nullptr;
     auto files = std::async(std::launch::async | std::launch::deferred, [&] {
-        auto fatal = core::LoadStartup(folders, loaded, thumbnails);
-        if (firstPhoto) firstPhoto->SetPath(fatal ? std::string() : saver::FirstPhotoPath(loaded));
+        // Its path is known before the calendar is read.
+        const auto saverRead = [&](const core::AppState& state) {
+            if (firstPhoto) firstPhoto->SetPath(saver::FirstPhotoPath(state));
+        };
+        auto fatal = core::LoadStartup(folders, loaded, thumbnails, saverRead);
+        if (firstPhoto) firstPhoto->SetPath({}); // no photo after a fatal problem
         return fatal;
     });
 

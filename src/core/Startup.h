@@ -3,6 +3,7 @@
 // photo and thumbnail folders, and the two live arrangements.
 #include "core/AppState.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,11 @@ struct StartupFolders {
 // first fatal problem and returns the message to show before the program
 // ends; nothing when start-up can go on. With ThumbnailList::CheckOnly the
 // thumbnail list stays empty (the saver's windows never use it).
-std::optional<std::string> LoadStartup(const StartupFolders& folders, AppState& state,
-                                       ThumbnailList thumbnails = ThumbnailList::Read);
+// saverRead, when given, sees state once SAV.DAT is read, before CAL.DAT:
+// what the saver's photos need is known from then on.
+std::optional<std::string>
+LoadStartup(const StartupFolders& folders, AppState& state,
+            ThumbnailList thumbnails = ThumbnailList::Read,
+            const std::function<void(const AppState&)>& saverRead = nullptr);
 
 } // namespace core

@@ -74,6 +74,35 @@ TEST(Startup, ReadsEverything) {
               (CalendarArrangement{{1997, 5, thumbs + "t1.bmp", photos + "P1.BMP", 1}}));
 }
 
+TEST(Startup, WhatTheSaversPhotosNeedIsSeenBeforeTheCalendarIsRead) {
+    Machine m;
+    m.Record();
+    const std::string photos = m.inst + "PHOTOS\\", thumbs = m.inst + "TNS\\";
+    ASSERT_TRUE(WriteSaver(SaverFilePath(m.inst), {{photos + "s2.bmp", thumbs + "st2.bmp", 0}}));
+    SaverSettings settings;
+    settings.DisplayMode = Floating;
+    ASSERT_TRUE(WriteSettings(m.folders.programDir, settings));
+    AppState data;
+    int seen = 0;
+    const auto saverRead = [&](const AppState& state) {
+        ++seen;
+        EXPECT_EQ(&state, &data);
+        EXPECT_EQ(state.settings.DisplayMode, Floating);
+        EXPECT_EQ(state.installation.PhotoFiles.size(), 2u);
+        EXPECT_EQ(state.saver, (SaverArrangement{{photos + "s2.bmp", thumbs + "st2.bmp", 2}}));
+        EXPECT_FALSE(m.t.Exists("inst/DATA/CAL.DAT")); // made by its reading, which comes later
+    };
+    ASSERT_EQ(LoadStartup(m.folders, data, ThumbnailList::CheckOnly, saverRead), std::nullopt);
+    EXPECT_EQ(seen, 1);
+    EXPECT_TRUE(m.t.Exists("inst/DATA/CAL.DAT"));
+
+    // A fatal problem comes before it: nothing is seen.
+    std::filesystem::remove_all(m.t / "inst/TNS");
+    seen = 0;
+    EXPECT_NE(LoadStartup(m.folders, data, ThumbnailList::CheckOnly, saverRead), std::nullopt);
+    EXPECT_EQ(seen, 0);
+}
+
 TEST(Startup, FirstStartCreatesTheLiveFiles) {
     Machine m;
     m.Record();
