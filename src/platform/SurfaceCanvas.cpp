@@ -14,17 +14,47 @@
 
 namespace platform {
 
-struct SurfaceCanvas::Buffer {
-    wl_buffer* buffer = nullptr;
+// Drawings that a buffer behind the one attached last makes again (a tick's
+// trail strips: drawn from the strips' own pictures, which are at hand, they
+// cost a fraction of a copy from the buffer that the compositor reads) before
+// it copies what it lacks instead.
+constexpr std::size_t kMostMissed = 64;
+
+// A buffer's shared memory, mapped; pictures handed out over it
+// (PictureBuffer) keep it mapped after the buffer goes.
+struct Mapping {
     void* data = MAP_FAILED;
     std::size_t bytes = 0;
-    QImage image; // over data
+    ~Mapping() {
+        if (data != MAP_FAILED) ::munmap(data, bytes);
+    }
+};
+
+struct SurfaceCanvas::Buffer {
+    wl_buffer* buffer = nullptr;
+    std::shared_ptr<Mapping> memory;
+    QImage image; // over memory
     bool busy = false;
-    QRegion stale; // where it lags behind the buffer attached last
+    // Where it lags behind the buffer attached last: the drawings made since
+    // that can be made again, after a copy of the stale pixels (any others).
+    QRegion stale;
+    std::vector<Drawing> missed;
+
+    // A drawing made in another buffer.
+    void Missed(const Drawing& d) {
+        if (d.fromSurface || missed.size() >= kMostMissed) return Lost(d.area);
+        missed.push_back(d);
+    }
+    // Pixels drawn in another buffer that only a copy brings here: drawings
+    // missed before them would go over them, and are copied too.
+    void Lost(const QRegion& area) {
+        for (const Drawing& d : missed) stale += d.area;
+        missed.clear();
+        stale += area;
+    }
 
     ~Buffer() {
         if (buffer) wl_buffer_destroy(buffer);
-        if (data != MAP_FAILED) ::munmap(data, bytes);
     }
 };
 
@@ -130,7 +160,7 @@ SurfaceCanvas::~SurfaceCanvas() {
     if (queue_) wl_event_queue_destroy(queue_);
 }
 
-SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size) {
+SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size, bool reuseFront) {
     wl_display_dispatch_queue_pending(display_, queue_); // the buffers given back
     QElapsedTimer waited;
     waited.start();
@@ -147,9 +177,9 @@ SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size) {
         }
         // The one on the screen when the compositor no longer reads it (it
         // copied it): nothing to catch up with.
-        if (buffers.front && !buffers.front->busy) return buffers.front;
+        if (reuseFront && buffers.front && !buffers.front->busy) return buffers.front;
         for (Buffer* b : buffers.all)
-            if (!b->busy) return b;
+            if (!b->busy && (reuseFront || b != buffers.front)) return b;
         if (buffers.all.size() < kMostBuffers || waited.elapsed() > kLongestWaitMs) break;
         if (wl_display_roundtrip_queue(display_, queue_) < 0) return nullptr;
     }
@@ -159,13 +189,14 @@ SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size) {
     const int fd = ::memfd_create("tessera-canvas", MFD_CLOEXEC);
     if (fd < 0) return nullptr;
     auto b = std::make_unique<Buffer>();
+    b->memory = std::make_shared<Mapping>();
     if (::ftruncate(fd, off_t(bytes)) == 0)
-        b->data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (b->data == MAP_FAILED) {
+        b->memory->data = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (b->memory->data == MAP_FAILED) {
         ::close(fd);
         return nullptr;
     }
-    b->bytes = bytes;
+    b->memory->bytes = bytes;
     wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, int(bytes));
     b->buffer = wl_shm_pool_create_buffer(pool, 0, size.width(), size.height(), stride,
                                           WL_SHM_FORMAT_XRGB8888);
@@ -174,7 +205,7 @@ SurfaceCanvas::Buffer* SurfaceCanvas::FreeBuffer(Buffers& buffers, QSize size) {
     wl_buffer_add_listener(b->buffer, &kBufferListener, b.get());
     // Qt's RGB32 pixels (0xffRRGGBB in the machine's byte order) are the
     // compositor's XRGB8888.
-    b->image = QImage(static_cast<uchar*>(b->data), size.width(), size.height(), stride,
+    b->image = QImage(static_cast<uchar*>(b->memory->data), size.width(), size.height(), stride,
                       QImage::Format_RGB32);
     b->stale = QRect(QPoint(0, 0), size);
     buffers.all.push_back(b.get());
@@ -206,22 +237,30 @@ SurfaceCanvas::Buffer* SurfaceCanvas::Prepare() {
             for (const QRect& r : back_->stale.subtracted(covered))
                 painter.drawImage(r.topLeft(), front->image, r);
         }
+        for (const Drawing& d : back_->missed) Draw(painter, d);
         back_->stale = QRegion();
+        back_->missed.clear();
     }
     // Drawings kept after a painting of this frame go on top of it.
     if (!drawings_.empty()) {
         CopyPainter painter(back_->image);
         for (const Drawing& d : drawings_) {
-            if (d.fromSurface)
-                painter.drawImage(d.area.topLeft(), surfaceImage_, d.area);
-            else if (!d.picture.isNull())
-                painter.drawImage(d.area.topLeft(), d.picture, d.area.translated(-d.at));
-            else
-                painter.fillRect(d.area, QColor::fromRgb(d.colour));
+            Draw(painter, d);
+            for (Buffer* b : windowBuffers_.all)
+                if (b != back_) b->Missed(d);
         }
         drawings_.clear();
     }
     return back_;
+}
+
+void SurfaceCanvas::Draw(QPainter& painter, const Drawing& d) const {
+    if (d.fromSurface)
+        painter.drawImage(d.area.topLeft(), surfaceImage_, d.area);
+    else if (!d.picture.isNull())
+        painter.drawImage(d.area.topLeft(), d.picture, d.area.translated(-d.at));
+    else
+        painter.fillRect(d.area, QColor::fromRgb(d.colour));
 }
 
 void SurfaceCanvas::Keep(Drawing drawing) {
@@ -234,8 +273,34 @@ void SurfaceCanvas::Keep(Drawing drawing) {
 
 void SurfaceCanvas::SetPicture(const QImage& picture) {
     picture_ = picture;
-    picture_.setDevicePixelRatio(1);
+    // A picture in a buffer of the layer is shown from there as it is; any
+    // other is drawn, one to one.
+    if (!LayerBufferOf(picture_)) picture_.setDevicePixelRatio(1);
     pictureChanged_ = true;
+}
+
+SurfaceCanvas::Buffer* SurfaceCanvas::LayerBufferOf(const QImage& picture) const {
+    for (Buffer* b : layerBuffers_.all)
+        if (picture.constBits() == b->image.constBits() && picture.size() == b->image.size() &&
+            picture.bytesPerLine() == b->image.bytesPerLine() &&
+            picture.format() == QImage::Format_RGB32)
+            return b;
+    return nullptr;
+}
+
+QImage SurfaceCanvas::PictureBuffer(QSize size) {
+    // Only the layer shows a picture from its own buffer, which is a whole
+    // number of its logical pixels.
+    if (!layer_ || size.isEmpty() || size.width() % scale_ || size.height() % scale_) return {};
+    // Not the one on the screen: the compositor may still read it, and with
+    // trails the next move leaves its picture behind.
+    Buffer* b = FreeBuffer(layerBuffers_, size, false);
+    if (!b) return {};
+    auto* hold = new std::shared_ptr<Mapping>(b->memory);
+    return QImage(
+        static_cast<uchar*>(b->memory->data), size.width(), size.height(), b->image.bytesPerLine(),
+        QImage::Format_RGB32,
+        [](void* held) { delete static_cast<std::shared_ptr<Mapping>*>(held); }, hold);
 }
 
 void SurfaceCanvas::DrawPicture(QPoint at) {
@@ -269,9 +334,15 @@ bool SurfaceCanvas::ShowLayer() {
     const QRect to(pictureAt_, size);
     if (!pictureChanged_ && to == shownArea_) return false;
     if (pictureChanged_) {
-        Buffer* b = FreeBuffer(layerBuffers_, size);
-        if (!b) return false;
-        CopyPainter(b->image).drawImage(0, 0, picture_);
+        // A picture drawn into a free buffer of the layer is there already.
+        Buffer* b = LayerBufferOf(picture_);
+        if (!b || b->busy) {
+            b = FreeBuffer(layerBuffers_, size, false);
+            if (!b) return false;
+            QImage picture = picture_;
+            picture.setDevicePixelRatio(1);
+            CopyPainter(b->image).drawImage(0, 0, picture);
+        }
         wl_surface_attach(layerSurface_, b->buffer, 0, 0);
         wl_surface_damage_buffer(layerSurface_, 0, 0, size.width(), size.height());
         if (size != shownArea_.size()) {
@@ -287,13 +358,19 @@ bool SurfaceCanvas::ShowLayer() {
     if (to.topLeft() != shownArea_.topLeft() || shownPicture_.isNull())
         wl_subsurface_set_position(layer_, to.x() / scale_, to.y() / scale_);
     // The trail: what the move uncovers keeps the picture's image there, under
-    // what the frame draws.
+    // what the frame draws. Each strip is copied out: the layer's buffer that
+    // holds the picture may take the next one before every window buffer has
+    // the strip.
     if (trails_ && !shownPicture_.isNull()) {
         std::vector<Drawing> trail;
-        for (const QRect& r : QRegion(shownArea_).subtracted(to))
-            trail.push_back({r.intersected(WindowRect()), shownPicture_, shownArea_.topLeft()});
-        std::erase_if(trail, [](const Drawing& d) { return d.area.isEmpty(); });
-        for (const Drawing& d : trail) damage_ += d.area;
+        for (const QRect& strip : QRegion(shownArea_).subtracted(to)) {
+            const QRect r = strip.intersected(WindowRect());
+            if (r.isEmpty()) continue;
+            QImage piece = shownPicture_.copy(r.translated(-shownArea_.topLeft()));
+            piece.setDevicePixelRatio(1);
+            trail.push_back({r, std::move(piece), r.topLeft()});
+            damage_ += r;
+        }
         drawings_.insert(drawings_.begin(), trail.begin(), trail.end());
     }
     shownPicture_ = picture_;
@@ -322,7 +399,10 @@ void SurfaceCanvas::ShowSurface(const QRect& area) {
 std::unique_ptr<QPainter> SurfaceCanvas::PaintWindow(const QRegion& area) {
     Buffer* buffer = Prepare();
     if (!buffer) return nullptr;
-    damage_ += area.intersected(buffer->image.rect());
+    const QRegion painted = area.intersected(buffer->image.rect());
+    damage_ += painted;
+    for (Buffer* b : windowBuffers_.all)
+        if (b != buffer) b->Lost(painted);
     auto painter = std::make_unique<QPainter>(&buffer->image);
     painter->scale(scale_, scale_); // the window's logical pixels, as Qt's painter has them
     return painter;
@@ -386,8 +466,6 @@ void SurfaceCanvas::Flush() {
         wl_surface_attach(surface_, back_->buffer, 0, 0);
         for (const QRect& r : damage_)
             wl_surface_damage_buffer(surface_, r.x(), r.y(), r.width(), r.height());
-        for (Buffer* b : windowBuffers_.all)
-            if (b != back_) b->stale += damage_;
         back_->busy = true;
         windowBuffers_.front = back_;
         back_ = nullptr;

@@ -2,15 +2,17 @@
 // The canvas of a window on Wayland: the window's pixels live in shared-memory
 // buffers of the program's own, attached to the window's surface in turn.
 // A frame's drawing is kept until Flush, which draws it into a buffer that
-// the compositor has given back, after copying into that buffer what changed
-// since it last showed and the frame does not cover; only the frame's changes
-// are damaged, so that the compositor recomposes only those. Qt paints none
+// the compositor has given back, after bringing that buffer up to the last
+// one shown where the frame does not cover it (drawing again the few
+// drawings it missed, copying the rest); only the frame's changes are
+// damaged, so that the compositor recomposes only those. Qt paints none
 // of the window (Qt::WA_PaintOnScreen): its painting goes to PaintWindow.
 //
 // On its layer (PictureOnLayer) the picture is a subsurface with buffers of
-// its own, filled when the picture changes; a move only tells the compositor
-// the new place, so that a frame copies no picture pixels here but the trail
-// that the move leaves.
+// its own, filled when the picture changes (a picture drawn into one of them,
+// PictureBuffer, is shown from there with no copy); a move only tells the
+// compositor the new place, so that a frame copies no picture pixels here but
+// the trail that the move leaves.
 //
 // A window of one colour (FillWindow) is one pixel that the compositor
 // scales to the window (the viewporter protocol): no buffer of the window's
@@ -46,6 +48,7 @@ public:
     void SetPicture(const QImage& picture) override;
     void DrawPicture(QPoint at) override;
     bool PictureOnLayer(bool trails) override;
+    QImage PictureBuffer(QSize size) override;
     void Fill(const QRect& area, QRgb colour) override;
     void MakeSurface(QSize size, QRgb colour) override;
     void FillSurface(const QRect& area, QRgb colour) override;
@@ -76,11 +79,16 @@ private:
         void Clear();
     };
     void Keep(Drawing drawing);
+    void Draw(QPainter& painter, const Drawing& drawing) const;
     // The buffer of this frame, brought up to the last frame where the
     // frame's drawings do not cover it, with the drawings made; null when
     // none can be had (the frame is lost).
     Buffer* Prepare();
-    Buffer* FreeBuffer(Buffers& buffers, QSize size);
+    // A buffer of that size that the compositor does not hold; with
+    // reuseFront the one attached last when it can be drawn into again.
+    Buffer* FreeBuffer(Buffers& buffers, QSize size, bool reuseFront = true);
+    // The layer's buffer whose memory the picture is, if any.
+    Buffer* LayerBufferOf(const QImage& picture) const;
     // The picture's layer brought to the picture and its place, the trail
     // kept for the window's buffer; false when nothing changed there.
     bool ShowLayer();

@@ -42,8 +42,11 @@ public:
     // An RGB32 picture of a size to draw the next picture into: given to
     // SetPicture, it is kept with no copy. Its pixels are the caller's to
     // draw until then; its memory lives as long as the picture, but the
-    // next picture may go to the same place. Null where the canvas has no
-    // such place (the caller draws into a picture of its own).
+    // next picture may go to the same place. A canvas may have several such
+    // places and give them out in turn: the pixels are those last drawn at
+    // the same place (the same constBits()), which need not be the picture
+    // given last. Null where the canvas has no such place (the caller draws
+    // into a picture of its own).
     virtual QImage PictureBuffer(QSize size) {
         (void)size;
         return {};
