@@ -137,8 +137,11 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     const core::StartupFolders folders{core::WindowsFolder(), core::ProgramFolder()};
     core::AppState loaded;
     // The saver's first photo is decoded as soon as its path (from the
-    // files) and its size (from the display) are known.
-    auto firstPhoto = mode == Mode::Saver ? std::make_unique<saver::FirstPhoto>() : nullptr;
+    // files) and its size (from the display) are known; a start that ends
+    // at the dispatch shows none.
+    auto firstPhoto = mode == Mode::Saver && runTo == RunTo::End
+                          ? std::make_unique<saver::FirstPhoto>()
+                          : nullptr;
     auto files = std::async(std::launch::async | std::launch::deferred, [&] {
         // Its path is known before the calendar is read.
         const auto saverRead = [&](const core::AppState& state) {
