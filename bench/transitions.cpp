@@ -119,11 +119,17 @@ void EmptyCaches() {
 }
 
 // Every effect's run at the saver's 60 frames a second and its parameters,
-// from cold memory: the mean time per frame and per run over all effects, in
-// us and ms, each frame drawn whole and each drawn over the one before.
+// from cold memory: the mean time per frame and per run over all effects (in
+// us and ms) and the effect of the slowest frames, each frame drawn whole and
+// each drawn over the one before.
 void PrintColdFrames(const char* box, const QImage& from, const QImage& to) {
-    double sums[2] = {0, 0}, runs[2] = {0, 0};
-    for (int over = 0; over < 2; ++over) {
+    struct Way {
+        const char* name;
+        bool over;
+        double frames = 0, runs = 0, slowest = 0;
+        int slowestEffect = 0;
+    } ways[] = {{"whole frames", false}, {"drawn over the frame before", true}};
+    for (Way& way : ways) {
         QImage frame(from.size(), QImage::Format_RGB32);
         for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
             const core::EffectChoice choice = core::EffectWithParameters(effect);
@@ -135,20 +141,26 @@ void PrintColdFrames(const char* box, const QImage& from, const QImage& to) {
                 EmptyCaches();
                 const auto start = std::chrono::steady_clock::now();
                 ui::RenderTransition(effect, choice.param1, choice.param2, from, to, progress,
-                                     frame, over ? held : ui::kNothingHeld);
+                                     frame, way.over ? held : ui::kNothingHeld);
                 total += std::chrono::duration<double, std::micro>(
                              std::chrono::steady_clock::now() - start)
                              .count();
                 held = progress;
             }
-            sums[over] += total / frames;
-            runs[over] += total / 1000;
+            way.frames += total / frames;
+            way.runs += total / 1000;
+            if (total / frames > way.slowest) {
+                way.slowest = total / frames;
+                way.slowestEffect = effect;
+            }
         }
     }
     const double n = ui::kTransitionCount;
-    std::printf("%s from cold memory, mean over %d effects: whole frames %.1f us a frame, "
-                "%.2f ms a run; drawn over the frame before %.1f us a frame, %.2f ms a run\n",
-                box, ui::kTransitionCount, sums[0] / n, runs[0] / n, sums[1] / n, runs[1] / n);
+    std::printf("%s from cold memory, mean over %d effects:\n", box, ui::kTransitionCount);
+    for (const Way& way : ways)
+        std::printf("    %-28s %7.1f us a frame, %6.2f ms a run; slowest effect %d, %.1f us a "
+                    "frame\n",
+                    way.name, way.frames / n, way.runs / n, way.slowestEffect, way.slowest);
 }
 
 } // namespace

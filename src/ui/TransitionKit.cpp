@@ -6,15 +6,31 @@
 namespace ui::transition {
 namespace {
 
-// The fill polygons of a path and the rows they may touch.
-struct Shape {
-    QList<QPolygonF> polygons;
-    int top, bottom;
-    Shape(const QPainterPath& path, int h) : polygons(path.toFillPolygons()) {
+// The edges of a path's fill polygons, listed for each row they cross (at
+// the row's centre), so that a row looks only at its own.
+class Shape {
+public:
+    int top = 0, bottom = 0; // the rows that may have pixels inside
+
+    Shape(const QPainterPath& path, int h) {
+        if (path.isEmpty()) return;
         const QRectF bounds = path.boundingRect();
         top = std::max(0, int(std::floor(bounds.top())));
-        bottom = std::min(h, int(std::ceil(bounds.bottom())) + 1);
-        if (path.isEmpty()) top = bottom = 0;
+        bottom = std::max(top, std::min(h, int(std::ceil(bounds.bottom())) + 1));
+        for (const QPolygonF& poly : path.toFillPolygons()) {
+            const qsizetype n = poly.size();
+            for (qsizetype i = 0; i < n; ++i)
+                if (poly[i].y() != poly[(i + 1) % n].y())
+                    edges_.push_back({poly[i], poly[(i + 1) % n]});
+        }
+        // Each edge in the rows it crosses: counted, then placed.
+        first_.assign(std::size_t(bottom - top) + 1, 0);
+        ForEachCrossing([&](int y, int) { ++first_[std::size_t(y - top) + 1]; });
+        for (std::size_t r = 1; r < first_.size(); ++r) first_[r] += first_[r - 1];
+        order_.resize(std::size_t(first_.back()));
+        std::vector<int> next(first_.begin(), first_.end() - 1);
+        ForEachCrossing(
+            [&](int y, int e) { order_[std::size_t(next[std::size_t(y - top)]++)] = e; });
     }
 
     // The pixels of row y whose centres lie inside (odd-even rule), as the
@@ -25,13 +41,10 @@ struct Shape {
         if (y < top || y >= bottom) return;
         const double yc = y + 0.5;
         crossings.clear();
-        for (const QPolygonF& poly : polygons) {
-            const qsizetype n = poly.size();
-            for (qsizetype i = 0; i < n; ++i) {
-                const QPointF a = poly[i], b = poly[(i + 1) % n];
-                if ((a.y() <= yc) != (b.y() <= yc))
-                    crossings.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
-            }
+        const std::size_t r = std::size_t(y - top);
+        for (int k = first_[r]; k < first_[r + 1]; ++k) {
+            const auto& [a, b] = edges_[std::size_t(order_[std::size_t(k)])];
+            crossings.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
@@ -39,6 +52,25 @@ struct Shape {
             ends.push_back(std::clamp(int(std::ceil(crossings[k + 1] - 0.5)), 0, w));
         }
     }
+
+private:
+    // Calls visit(y, edge) for each row y whose centre the edge crosses: one
+    // end at or above it, the other below.
+    template <typename Visit> void ForEachCrossing(Visit visit) const {
+        for (std::size_t e = 0; e < edges_.size(); ++e) {
+            const auto& [a, b] = edges_[e];
+            const double lo = std::min(a.y(), b.y()), hi = std::max(a.y(), b.y());
+            const int y0 = std::max(top, int(std::floor(lo - 0.5)) - 1);
+            const int y1 = std::min(bottom, int(std::ceil(hi - 0.5)) + 1);
+            for (int y = y0; y < y1; ++y) {
+                const double yc = y + 0.5;
+                if ((a.y() <= yc) != (b.y() <= yc)) visit(y, int(e));
+            }
+        }
+    }
+
+    std::vector<std::pair<QPointF, QPointF>> edges_;
+    std::vector<int> first_, order_; // order_[first_[r] .. first_[r + 1]): row top + r
 };
 
 void CopySpan(const Frame& f, const QImage& img, int y, int x0, int x1) {
@@ -89,18 +121,21 @@ void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now
     }
 }
 
-void RepaintWithin(const Frame& f, const QPainterPath& area, const QPainterPath& shape,
+void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPainterPath& shape,
                    const QImage& base, const QImage& over) {
     static thread_local std::vector<int> within, inside;
-    const Shape a(area, f.h), s(shape, f.h);
-    for (int y = a.top; y < a.bottom; ++y) {
-        a.Spans(y, f.w, within);
-        s.Spans(y, f.w, inside);
-        for (std::size_t i = 0; i + 1 < within.size(); i += 2) {
-            const int x0 = within[i], x1 = within[i + 1];
-            CopySpan(f, base, y, x0, x1);
-            for (std::size_t k = 0; k + 1 < inside.size(); k += 2)
-                CopySpan(f, over, y, std::max(x0, inside[k]), std::min(x1, inside[k + 1]));
+    const Shape s(shape, f.h);
+    for (const QPainterPath& area : areas) {
+        const Shape a(area, f.h);
+        for (int y = a.top; y < a.bottom; ++y) {
+            a.Spans(y, f.w, within);
+            s.Spans(y, f.w, inside);
+            for (std::size_t i = 0; i + 1 < within.size(); i += 2) {
+                const int x0 = within[i], x1 = within[i + 1];
+                CopySpan(f, base, y, x0, x1);
+                for (std::size_t k = 0; k + 1 < inside.size(); k += 2)
+                    CopySpan(f, over, y, std::max(x0, inside[k]), std::min(x1, inside[k + 1]));
+            }
         }
     }
 }

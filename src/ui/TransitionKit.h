@@ -175,9 +175,9 @@ void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt s
 void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
                 const QImage& base, const QImage& over);
 
-// The pixels inside area (filled as FillWith fills) drawn again: over
+// The pixels inside each area (filled as FillWith fills) drawn again: over
 // where they lie inside shape, base elsewhere.
-void RepaintWithin(const Frame& f, const QPainterPath& area, const QPainterPath& shape,
+void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPainterPath& shape,
                    const QImage& base, const QImage& over);
 
 template <typename ShapeAt>

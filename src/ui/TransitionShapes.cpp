@@ -85,14 +85,15 @@ void Clock(const Frame& f) {
     if (f.Holds()) {
         // The earlier hands go (their lines lie well inside bands three pixels
         // to each side), then what the sectors gained or lost changes.
+        QList<QPainterPath> hands;
         for (int blade = 0; blade < style.blades; ++blade) {
             const QPointF end = OnCircle(c, r, angle(blade, f.held));
             const QPointF along = (end - c) / r * 3, across(-along.y(), along.x());
-            QPainterPath hand;
-            hand.addPolygon(QPolygonF{c - along - across, c - along + across, end + along + across,
-                                      end + along - across});
-            RepaintWithin(f, hand, now, f.from, f.to);
+            hands.append(QPainterPath());
+            hands.back().addPolygon(QPolygonF{c - along - across, c - along + across,
+                                              end + along + across, end + along - across});
         }
+        RepaintWithin(f, hands, now, f.from, f.to);
         FillChange(f, sectors(f.held), now, f.from, f.to);
     } else {
         CopyRect(f, f.from, QRect(0, 0, f.w, f.h));
