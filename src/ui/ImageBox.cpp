@@ -186,6 +186,7 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
     fromFrame_ = from;
     toFrame_ = std::move(to);
     frame_ = QImage(); // drawn in a buffer given, or a frame of the box's own
+    givenFrames_.clear();
     RenderFrame(0);
     clock_.start();
     timer_.Start();
@@ -209,18 +210,34 @@ void ImageBox::RenderFrame(double progress) {
     // The frame drawn last is drawn over where it still is (the same pixels):
     // then the effect draws only what changed since.
     double held = frame_.isNull() ? kNothingHeld : heldProgress_;
+    bool given = false;
     if (frameBuffers_) {
         QImage buffer = frameBuffers_(toFrame_.size());
-        if (buffer.size() == toFrame_.size() && buffer.format() == QImage::Format_RGB32) {
-            if (buffer.constBits() != frame_.constBits()) held = kNothingHeld;
+        given = buffer.size() == toFrame_.size() && buffer.format() == QImage::Format_RGB32;
+        if (given) {
+            held = kNothingHeld;
+            for (const auto& [frame, at] : givenFrames_)
+                if (frame.constBits() == buffer.constBits()) held = at;
             buffer.setDevicePixelRatio(toFrame_.devicePixelRatio());
             frame_ = std::move(buffer);
+        } else if (!givenFrames_.empty()) {
+            // Not over a picture given before, which may be on the screen now.
+            frame_ = QImage();
+            held = kNothingHeld;
         }
     }
     if (frame_.isNull()) frame_ = BlankFrame(*this);
     RenderTransition(runEffect_, runParam1_, runParam2_, fromFrame_, toFrame_, progress, frame_,
                      held);
     heldProgress_ = progress;
+    if (!given) return;
+    std::erase_if(givenFrames_, [this](const auto& kept) {
+        return kept.first.constBits() == frame_.constBits();
+    });
+    // A few at most are given out in turn.
+    constexpr std::size_t kMostGiven = 4;
+    if (givenFrames_.size() == kMostGiven) givenFrames_.erase(givenFrames_.begin());
+    givenFrames_.emplace_back(frame_, progress);
 }
 
 void ImageBox::FinishEffect() {
@@ -229,6 +246,7 @@ void ImageBox::FinishEffect() {
     frame_ = toFrame_;
     fromFrame_ = QImage();
     toFrame_ = QImage();
+    givenFrames_.clear();
     ShowFrame();
 }
 

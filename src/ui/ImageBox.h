@@ -19,6 +19,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -97,9 +99,10 @@ public:
     // Where a running effect draws each of its frames: an RGB32 picture of
     // the frame's size in pixels from whoever shows the frames, so that a
     // frame goes to the screen with no copy (null: the box's own, drawn
-    // over from frame to frame). A picture over the same pixels as the last
-    // one must still hold the frame drawn there: the next frame is drawn
-    // over it.
+    // over from frame to frame). A picture over the same pixels as one given
+    // earlier in the effect must still hold the frame drawn there last: the
+    // next frame is drawn over it (whoever shows the frames may give out two
+    // or more in turn, one on the screen while the next is drawn).
     using FrameBuffers = std::function<QImage(QSize)>;
     void SetFrameBuffers(FrameBuffers buffers) { frameBuffers_ = std::move(buffers); }
 
@@ -154,7 +157,10 @@ private:
     // The running effect, fixed when it starts.
     int runEffect_ = 0, runParam1_ = 0, runParam2_ = 0, durationMs_ = 0;
     double heldProgress_ = 0; // of the running effect's frame in frame_
-    quint64 serial_;          // names the box in drag data
+    // The running effect's frames in the pictures given, each with its
+    // progress; kept so that their pixels are not given out for another.
+    std::vector<std::pair<QImage, double>> givenFrames_;
+    quint64 serial_; // names the box in drag data
     bool dragSource_ = false;
     bool pressed_ = false;
     QPoint pressPosition_;

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/stat.h>
 #include <vector>
 
@@ -224,6 +225,44 @@ TEST_F(ImageBoxTest, AnEffectDrawsOverOnlyTheFrameItDrewLast) {
         EXPECT_TRUE(std::is_sorted(edges.begin(), edges.end()));
         EXPECT_NE(edges.front(), edges.back());
     }
+    box.SetFrameBuffers({});
+}
+
+// Two buffers in turn each hold the frame drawn there last, and the next
+// frame there is drawn over it: a mark put in the part that no longer changes
+// (the blue of a wipe from the left) is still there when the same buffer
+// comes again, two frames later, instead of the whole frame being drawn anew.
+TEST_F(ImageBoxTest, BuffersGivenInTurnAreEachDrawnOverTheFrameTheyHold) {
+    const QSize size(400, 30);
+    std::vector<std::uint32_t> memory[2];
+    for (auto& m : memory) m.assign(std::size_t(size.width() * size.height()), 0);
+    int frames = 0;
+    box.resize(size);
+    box.SetFrameBuffers([&](QSize) {
+        return QImage(reinterpret_cast<uchar*>(memory[frames % 2].data()), size.width(),
+                      size.height(), QImage::Format_RGB32);
+    });
+    box.SetEffect(0, 5, 5);
+    box.SetPicture(Plain(Qt::red, size));
+    box.SetEffect(1, 4, 5); // a wipe from the left in one second
+    const uchar* marked = nullptr;
+    std::optional<QColor> later; // at the mark, when its buffer came again
+    const QMetaObject::Connection checks = QObject::connect(&box, &ImageBox::FrameChanged, [&] {
+        if (!box.EffectRunning() || later) return;
+        ++frames;
+        QImage frame = box.Frame();
+        if (marked && frame.constBits() == marked) {
+            later = frame.pixelColor(0, 0);
+        } else if (!marked && frame.pixelColor(0, 0) == QColor(Qt::blue)) {
+            reinterpret_cast<QRgb*>(memory[(frames - 1) % 2].data())[0] = qRgb(0, 255, 0);
+            marked = frame.constBits();
+        }
+    });
+    box.SetPicture(Plain(Qt::blue, size));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !box.EffectRunning(); }, 10000));
+    QObject::disconnect(checks);
+    ASSERT_TRUE(later) << "the marked buffer did not come again";
+    EXPECT_EQ(*later, QColor(0, 255, 0));
     box.SetFrameBuffers({});
 }
 
