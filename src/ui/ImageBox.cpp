@@ -169,12 +169,13 @@ QImage ImageBox::Compose() const {
 
 void ImageBox::ChangeTo(QImage picture, bool missing) {
     FinishEffect();
-    const QImage from = frame_.isNull() ? Compose() : frame_;
+    durationMs_ = TransitionDurationMs(effect_, param1_, param2_);
+    // The frame an effect starts from; without an effect none is needed.
+    const QImage from = durationMs_ <= 0 ? QImage() : frame_.isNull() ? Compose() : frame_;
     picture_ = missing ? QImage() : std::move(picture);
     missing_ = missing;
     hasPicture_ = true;
     QImage to = Compose();
-    durationMs_ = TransitionDurationMs(effect_, param1_, param2_);
     if (durationMs_ <= 0 || to.isNull() || from.size() != to.size()) {
         frame_ = std::move(to);
         ShowFrame();
@@ -195,7 +196,9 @@ void ImageBox::ChangeTo(QImage picture, bool missing) {
 
 void ImageBox::Recompose() {
     FinishEffect();
-    frame_ = Compose();
+    // A box that has shown nothing yet paints nothing: its frame is composed
+    // at its first change, not at every size and setting it gets before.
+    frame_ = hasPicture_ ? Compose() : QImage();
     ShowFrame();
 }
 

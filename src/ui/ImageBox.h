@@ -94,7 +94,8 @@ public:
     // Accepts boxes dragged from this program and reports them with Dropped.
     void SetDropTarget(bool on);
 
-    // The frame being shown (the picture as the box draws it, without border).
+    // The frame being shown (the picture as the box draws it, without border);
+    // null until the box's first change.
     QImage Frame() const { return frame_; }
     // Where a running effect draws each of its frames: an RGB32 picture of
     // the frame's size in pixels from whoever shows the frames, so that a

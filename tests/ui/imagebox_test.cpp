@@ -108,6 +108,24 @@ TEST_F(ImageBoxTest, AnEffectRunsToItsEndWithoutBlocking) {
     EXPECT_EQ(Shown(box, {20, 15}), QColor(Qt::blue));
 }
 
+TEST_F(ImageBoxTest, TheFirstPicturesEffectStartsFromTheBackgroundAtTheBoxsSizeThen) {
+    QPalette black = box.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    box.setPalette(black);
+    // Sizes and settings before the first picture: nothing to show yet.
+    box.resize(60, 50);
+    box.SetFill(true);
+    box.SetScale(2);
+    EXPECT_TRUE(box.Frame().isNull());
+    box.SetEffect(21, 40, 5); // ten seconds
+    box.SetPicture(Plain(Qt::red, {60, 50}));
+    ASSERT_TRUE(box.EffectRunning());
+    EXPECT_EQ(box.Frame().size(), QSize(60, 50));
+    EXPECT_EQ(Shown(box, {50, 40}), QColor(Qt::black));
+    box.FinishEffect();
+    EXPECT_EQ(Shown(box, {50, 40}), QColor(Qt::red));
+}
+
 TEST_F(ImageBoxTest, AChangeDuringAnEffectFinishesItAtOnce) {
     box.SetPicture(Plain(Qt::red));
     box.SetEffect(21, 40, 5); // ten seconds
