@@ -14,7 +14,9 @@
 //   copied into a window, at a new place each tick, 60 ticks a second, by a
 //   program that does nothing else: xcb alone, no toolkit), with the pixels
 //   it copies per tick;
-// - the peak resident memory of the real `tessera /s` in each display case.
+// - the peak resident memory of the real `tessera /s` in each display case,
+//   and what it holds at the end: the buffers it shares with the display
+//   server, the program and its libraries, and its own allocations.
 // Each case runs `runs` times; the figures are the median and the range.
 //   build/bench/saver [-w] [-s seconds per case, default 12] [-r runs, default 1]
 //                     [--screen WxH: that screen only] [case ...]
@@ -82,6 +84,38 @@ double StatusMiB(qint64 pid, const std::string& name) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind(name + ":", 0) == 0) return std::stod(line.substr(name.size() + 1)) / 1024;
     return 0;
+}
+
+// What a process holds in memory now (MiB), from /proc/PID/smaps: the
+// buffers shared with the display server (the canvas's memfd buffers on
+// Wayland, shared-memory segments on X), the program and its libraries, and
+// the rest (its own allocations).
+struct MemoryParts {
+    double buffers = 0, code = 0, own = 0;
+};
+
+MemoryParts MemoryPartsOf(qint64 pid) {
+    std::ifstream smaps("/proc/" + std::to_string(pid) + "/smaps");
+    MemoryParts parts;
+    double* part = &parts.own;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.rfind("Rss:", 0) == 0) {
+            *part += std::stod(line.substr(4)) / 1024;
+            continue;
+        }
+        // A mapping's line: its address range first, its file last.
+        const std::size_t dash = line.find('-');
+        if (dash == std::string::npos || dash == 0 || line.find(':') < dash) continue;
+        const std::size_t file = line.find('/');
+        const std::string name = file == std::string::npos ? "" : line.substr(file);
+        if (name.find("memfd:") != std::string::npos || name.find("SYSV") != std::string::npos)
+            part = &parts.buffers;
+        else if (!name.empty())
+            part = &parts.code;
+        else
+            part = &parts.own;
+    }
+    return parts;
 }
 
 // Counts the pixels that the window and its layers repaint, and the
@@ -276,8 +310,9 @@ public:
     }
 
     // Runs the real program in a display case for a few seconds with a photo
-    // change every second, and gives its peak resident memory (MiB).
-    double MeasureMemory(const Case& c) {
+    // change every second, and gives its peak resident memory (MiB) and what
+    // it holds at the end.
+    double MeasureMemory(const Case& c, MemoryParts& parts) {
         core::SaverSettings settings = SettingsFor(c);
         settings.PhotoSeconds = 1;
         core::WriteSettings(work_.toStdString(), settings);
@@ -294,6 +329,7 @@ public:
         if (!saver.waitForStarted()) return 0;
         QThread::msleep(4000);
         const double peak = StatusMiB(saver.processId(), "VmHWM");
+        parts = MemoryPartsOf(saver.processId());
         saver.terminate();
         if (!saver.waitForFinished(10000)) saver.kill();
         saver.waitForFinished();
@@ -486,11 +522,21 @@ int main(int argc, char** argv) {
         }
         if (wanted("memory")) {
             std::printf(
-                "peak resident memory of tessera /s (MiB), 4 s with a photo change a second:\n");
+                "peak resident memory of tessera /s (MiB), 4 s with a photo change a second; at "
+                "the end: buffers shared with the display server, program and libraries, "
+                "its own allocations\n");
             for (const Case& c : kCases) {
-                std::vector<double> peaks;
-                for (int run = 0; run < runs; ++run) peaks.push_back(bench.MeasureMemory(c));
-                std::printf("  %-28s %s\n", c.name, Spread(peaks, "%.1f").c_str());
+                std::vector<double> peaks, buffers, code, own;
+                for (int run = 0; run < runs; ++run) {
+                    MemoryParts parts;
+                    peaks.push_back(bench.MeasureMemory(c, parts));
+                    buffers.push_back(parts.buffers);
+                    code.push_back(parts.code);
+                    own.push_back(parts.own);
+                }
+                std::printf("  %-28s %-18s buffers %s, code %s, own %s\n", c.name,
+                            Spread(peaks, "%.1f").c_str(), Spread(buffers, "%.1f").c_str(),
+                            Spread(code, "%.1f").c_str(), Spread(own, "%.1f").c_str());
                 std::fflush(stdout);
             }
         }
