@@ -182,6 +182,16 @@ background_of() {
 }
 box_on() { convert "$1" -bordercolor "$2" -border 1 -trim -format '%wx%h%O' info: 2>/dev/null; }
 
+# sharpness PNG: the share of a photo's pixels on black (less a border of 8)
+# that differ from their right-hand neighbour by more than half: near 1 for
+# a photo of one-pixel columns drawn one to one, low for a blurred one.
+# above A B: A > B, as decimals.
+sharpness() {
+    convert "$1" -trim +repage -shave 8x8 \( +clone -roll -1+0 \) -compose difference \
+        -composite -colorspace gray -threshold 50% -format '%[fx:mean]' info:
+}
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
 # differs_from BASE PNG MASK: MASK is white where PNG differs from BASE;
 # count MASK: its white pixels.
 differs_from() { convert "$2" "$1" -compose difference -composite -threshold 0 "$3"; }

@@ -22,13 +22,6 @@ for photo in "$work/install/PHOTOS/"*.bmp; do
     cp "$work/copy.jpg" "${photo%.bmp}.jpg"
 done
 
-# sharpness PNG: the share of the photo's pixels (what is not black, less a
-# border of 8) that differ from their right-hand neighbour by more than half.
-sharpness() {
-    convert "$1" -trim +repage -shave 8x8 \( +clone -roll -1+0 \) -compose difference \
-        -composite -colorspace gray -threshold 50% -format '%[fx:mean]' info:
-}
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 # shown BOX: the photo of that size (and place) is on the screen, whole.
 shown() { screenshot "$work/shot.png" && [[ $(photo_box "$work/shot.png") == $1 ]] &&
           (($(coloured_pixels "$work/shot.png") > ${2:-100000})); }

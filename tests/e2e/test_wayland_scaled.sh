@@ -18,13 +18,6 @@ convert -size 2x1 xc:white -fill black -draw 'point 1,0' "$work/pair.png"
 convert -size 940x1406 "tile:$work/pair.png" -colorspace Gray -quality 100 "$work/copy.jpg"
 for photo in "$work/install/PHOTOS/"*.bmp; do cp "$work/copy.jpg" "${photo%.bmp}.jpg"; done
 
-# sharpness PNG: the share of the photo's pixels (what is not black, less a
-# border of 8) that differ from their right-hand neighbour by more than half.
-sharpness() {
-    convert "$1" -trim +repage -shave 8x8 \( +clone -roll -1+0 \) -compose difference \
-        -composite -colorspace gray -threshold 50% -format '%[fx:mean]' info:
-}
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 shown() { wl_shot "$work/shot.png" && [[ $(photo_box "$work/shot.png") == $1 ]]; }
 
 # Centred: in the middle of the output (470 x 703 logical pixels at 405, 48),
