@@ -321,13 +321,18 @@ void SaverWindow::ShowFrameOnServer(const QRect& old) {
                     canvas_->Fill(strip, background_.rgb());
             }
         }
-        if (newFrame) {
-            canvas_->SetPicture(ScreenFrame());
-            canvasFrame_ = frame.cacheKey();
-        }
-        canvas_->DrawPicture(to.topLeft());
+        DrawFrameOnServer(now);
     }
     canvas_->Flush(); // with the stars drawn since the last frame
+}
+
+void SaverWindow::DrawFrameOnServer(const QRect& place) {
+    const QImage frame = IMGPhoto->Frame();
+    if (frame.cacheKey() != canvasFrame_) {
+        canvas_->SetPicture(ScreenFrame());
+        canvasFrame_ = frame.cacheKey();
+    }
+    canvas_->DrawPicture(PhotoOnScreen(place).topLeft());
 }
 
 void SaverWindow::MoveBoxTo(QPoint pixels) {
@@ -428,14 +433,7 @@ void SaverWindow::PaintOnServer(const QRegion& region) {
         canvas_->Fill(pixels, background_.rgb());
         if (Starfield() && !layered_) canvas_->FillSurface(pixels, background_.rgb());
     }
-    const QImage frame = IMGPhoto->Frame();
-    if (!layered_ && !frame.isNull()) {
-        if (frame.cacheKey() != canvasFrame_) {
-            canvas_->SetPicture(ScreenFrame());
-            canvasFrame_ = frame.cacheKey();
-        }
-        canvas_->DrawPicture(PhotoOnScreen(IMGPhoto->geometry()).topLeft());
-    }
+    if (!layered_ && !IMGPhoto->Frame().isNull()) DrawFrameOnServer(IMGPhoto->geometry());
     canvas_->Flush();
 }
 

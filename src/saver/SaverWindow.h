@@ -96,6 +96,9 @@ private:
     // The X server's part of a frame: the photo moved from old (logical
     // pixels) to its place now, or its frame changed.
     void ShowFrameOnServer(const QRect& old);
+    // The photo box's frame at a place of it (logical pixels), sent to the
+    // canvas first when it is new.
+    void DrawFrameOnServer(const QRect& place);
     // The photo box's pixels on the screen for a place of it (logical pixels).
     QRect PhotoOnScreen(const QRect& place) const;
     // The photo's frame with one pixel for each of those pixels.

@@ -164,12 +164,6 @@ inline QRect Band(bool columns, double a0, double a1, const Frame& f) {
 // for the many-sided shapes of clocks, irises and diagonal bands.
 void FillWith(const Frame& f, const QPainterPath& path, const QImage& img);
 
-// The frame of an effect that shows over inside shapeAt(p) (filled as
-// FillWith fills) and base everywhere else. From a held frame only the
-// pixels inside one of the two shapes and not the other are copied.
-template <typename ShapeAt>
-void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt shapeAt);
-
 // The pixels of each row that lie inside exactly one of the two paths get
 // their picture: over for those inside now, base for those inside was.
 void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
@@ -180,6 +174,9 @@ void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now
 void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPainterPath& shape,
                    const QImage& base, const QImage& over);
 
+// The frame of an effect that shows over inside shapeAt(p) (filled as
+// FillWith fills) and base everywhere else. From a held frame only the
+// pixels inside one of the two shapes and not the other are copied.
 template <typename ShapeAt>
 void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt shapeAt) {
     if (f.Holds()) return FillChange(f, shapeAt(f.held), shapeAt(f.p), base, over);
