@@ -192,6 +192,18 @@ sharpness() {
 }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
+# pass_window_over GEOMETRY: another program's window shows over the screen
+# at GEOMETRY (xlogo's WxH+X+Y), then goes.
+pass_window_over() {
+    xlogo -geometry "$1" &
+    local logo=$!
+    pids+=($logo)
+    logo_shown() { [[ -n $(xdotool search --onlyvisible --class xlogo 2>/dev/null) ]]; }
+    wait_until 30 logo_shown || fail "no window over the saver"
+    kill "$logo"
+    wait_until 30 ended "$logo" || fail "the window over the saver stays"
+}
+
 # differs_from BASE PNG MASK: MASK is white where PNG differs from BASE;
 # count MASK: its white pixels.
 differs_from() { convert "$2" "$1" -compose difference -composite -threshold 0 "$3"; }

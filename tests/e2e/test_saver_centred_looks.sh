@@ -62,13 +62,7 @@ for background in tiles black; do
             (($(coloured_pixels "$work/p3.png") > 451 * 675 / 2 && changed == 0))
     }
     wait_until 60 settled || fail "the centred photo over $background does not settle"
-    xlogo -geometry 400x300+150+200 &
-    logo=$!
-    pids+=($logo)
-    covered() { [[ -n $(xdotool search --onlyvisible --class xlogo 2>/dev/null) ]]; }
-    wait_until 30 covered || fail "no window over the saver"
-    kill "$logo"
-    wait_until 30 ended "$logo" || fail "the window over the saver stays"
+    pass_window_over 400x300+150+200
     as_before() { screenshot "$work/e.png" && (($(differing "$work/c.png" "$work/e.png") == 0)); }
     wait_until 30 as_before ||
         fail "over $background, after the window went $(differing "$work/c.png" "$work/e.png") pixels differ"

@@ -30,13 +30,7 @@ colour_moved() {
 wait_until 60 colour_moved || fail "the photo on the colour stays at $first, or leaves a trail: $(box_on "$work/d.png" "$colour")"
 # Another window over the corner where the photo started comes and goes: the
 # saver shows what is there now, not what it showed there at first.
-xlogo -geometry 300x300+0+0 &
-logo=$!
-pids+=($logo)
-covered() { [[ -n $(xdotool search --onlyvisible --class xlogo 2>/dev/null) ]]; }
-wait_until 30 covered || fail "no window over the saver"
-kill "$logo"
-wait_until 30 ended "$logo" || fail "the window over the saver stays"
+pass_window_over 300x300+0+0
 alone() { screenshot "$work/e.png" && [[ $(box_on "$work/e.png" "$colour") == $box+* ]]; }
 wait_until 30 alone || fail "after the window went the screen shows $(box_on "$work/e.png" "$colour")"
 running "$tessera_pid" || fail "the saver ended"
