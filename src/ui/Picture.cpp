@@ -1,6 +1,7 @@
 #include "ui/Picture.h"
 
 #include "core/HostPath.h"
+#include "ui/JpegReader.h"
 
 #include <QFile>
 #include <QImageIOHandler>
@@ -38,7 +39,8 @@ std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scala
     if (stored.isEmpty() || fileBytes > MaxPictureFileBytes(stored)) return std::nullopt;
     const std::int64_t pixels = std::int64_t(stored.width()) * stored.height();
     if (pixels <= kLargestPicturePixels) return stored;
-    if (!scalable) return std::nullopt;
+    // A JPEG decodes at down to an eighth each way.
+    if (!scalable || pixels / 64 > kLargestPicturePixels) return std::nullopt;
     const double scale = std::sqrt(double(kLargestPicturePixels) / double(pixels));
     return QSize(std::max(1, int(stored.width() * scale)),
                  std::max(1, int(stored.height() * scale)));
@@ -58,11 +60,15 @@ QByteArray KnownFormat(QIODevice& file) {
 }
 
 // A picture file open for decoding, its header read: the reader decodes from
-// the open file as it goes.
+// the open file as it goes. A JPEG is decoded by our own reader where it can
+// be, any other picture by Qt's.
 struct PictureFile {
     QFile file;
     QImageReader reader;
+    std::optional<JpegReader> jpeg;
     std::optional<QSize> size; // what DecodeSize allows; nothing: refused
+
+    QSize StoredSize() const { return jpeg ? jpeg->Size() : reader.size(); }
 };
 
 // Opens a picture file and reads its header; false when there is no regular
@@ -78,23 +84,38 @@ bool Open(std::string_view storedPath, PictureFile& picture) {
         ::close(fd);
         return false;
     }
+    const std::int64_t bytes = std::int64_t(std::min<std::uint64_t>(fileBytes, INT64_MAX));
+    const QByteArray format = KnownFormat(picture.file);
+    if (format == "jpeg") {
+        picture.jpeg.emplace(fd);
+        switch (picture.jpeg->Kind()) {
+        case JpegReader::Header::Ours:
+            picture.size = DecodeSize(picture.jpeg->Size(), bytes, true);
+            return true;
+        case JpegReader::Header::Damaged:
+            return true; // refused
+        case JpegReader::Header::ForQt:
+            picture.jpeg.reset();
+            break;
+        }
+    }
     QImageReader& reader = picture.reader;
     reader.setDevice(&picture.file);
-    if (const QByteArray format = KnownFormat(picture.file); !format.isEmpty()) {
+    if (!format.isEmpty()) {
         reader.setFormat(format);
         reader.setAutoDetectImageFormat(false);
     }
     reader.setAutoTransform(true);
-    picture.size =
-        DecodeSize(reader.size(), std::int64_t(std::min<std::uint64_t>(fileBytes, INT64_MAX)),
-                   reader.supportsOption(QImageIOHandler::ScaledSize) &&
-                       (reader.format() == "jpeg" || reader.format() == "jpg"));
+    picture.size = DecodeSize(reader.size(), bytes,
+                              reader.supportsOption(QImageIOHandler::ScaledSize) &&
+                                  (reader.format() == "jpeg" || reader.format() == "jpg"));
     return true;
 }
 
 QImage Decode(PictureFile& picture, std::optional<QSize> size = {}) {
     if (!picture.size) return {};
     const QSize at = size.value_or(*picture.size);
+    if (picture.jpeg) return picture.jpeg->Read(at);
     if (at != picture.reader.size()) picture.reader.setScaledSize(at);
     return picture.reader.read();
 }
@@ -127,7 +148,7 @@ std::optional<std::string> LargeCopyPath(std::string_view storedPath) {
 QImage LoadPictureFile(std::string_view storedPath, QSize wanted) {
     PictureFile stored;
     if (!Open(storedPath, stored)) return {};
-    const QSize size = stored.reader.size();
+    const QSize size = stored.StoredSize();
     if (!wanted.isEmpty() && size.isValid() &&
         (wanted.width() > size.width() || wanted.height() > size.height())) {
         QImage large = LoadLargeCopy(storedPath, size, wanted);

@@ -26,8 +26,9 @@ std::int64_t MaxPictureFileBytes(QSize size);
 // The size a picture file is decoded at, known from its header before any of
 // the rest is read: its own size; a smaller one of the same shape, within
 // kLargestPicturePixels, for a larger picture of a format that decodes at a
-// reduced size (JPEG); nothing for a larger picture of another format, a file
-// longer than its picture can need, or a header without a size.
+// reduced size (JPEG, down to an eighth each way); nothing for a larger
+// picture of another format, a JPEG larger than eight times that each way, a
+// file longer than its picture can need, or a header without a size.
 std::optional<QSize> DecodeSize(QSize stored, std::int64_t fileBytes, bool scalable);
 
 // The picture of a BMP (or any format Qt reads) at a stored path; a null

@@ -7,8 +7,10 @@
 #include "core/Wave.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <jpeglib.h>
 
 namespace fs = std::filesystem;
 
@@ -22,6 +24,50 @@ static void Put(const fs::path& dir, const std::string& name, const core::Bytes&
 static void PutWithCut(const fs::path& dir, const std::string& name, const core::Bytes& bytes) {
     Put(dir, name, bytes);
     if (bytes.size() > 5) Put(dir, name + "-cut", core::Bytes(bytes.begin(), bytes.end() - 3));
+}
+
+// A small JPEG of a gradient, written by libjpeg (which ends this program on
+// an error): of one or three components, baseline or progressive, with or
+// without restart markers, its colour at half or full resolution.
+struct JpegKind {
+    int components;
+    bool progressive;
+    unsigned restartRows;
+    bool halfColour;
+};
+
+static core::Bytes Jpeg(JpegKind kind) {
+    constexpr int kWidth = 40, kHeight = 24;
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = kWidth;
+    info.image_height = kHeight;
+    info.input_components = kind.components;
+    info.in_color_space = kind.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (kind.progressive) jpeg_simple_progression(&info);
+    info.restart_in_rows = int(kind.restartRows);
+    if (kind.components == 3 && !kind.halfColour)
+        info.comp_info[0].h_samp_factor = info.comp_info[0].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(std::size_t(kWidth * kind.components));
+    while (info.next_scanline < info.image_height) {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = static_cast<unsigned char>(i * 5 + info.next_scanline * 9);
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    core::Bytes bytes(out, out + size);
+    std::free(out);
+    return bytes;
 }
 
 int main(int argc, char** argv) {
@@ -58,5 +104,8 @@ int main(int argc, char** argv) {
 
     core::WaveData wave{8000, 2, {0, 1, -1, 32767, -32768, 5}};
     Put(root / "wave", "stereo16", core::FormatWave(wave));
+    PutWithCut(root / "jpeg", "colour", Jpeg({3, false, 0, true}));
+    PutWithCut(root / "jpeg", "progressive", Jpeg({3, true, 0, false}));
+    PutWithCut(root / "jpeg", "grey-restarts", Jpeg({1, false, 1, false}));
     return 0;
 }

@@ -1,8 +1,10 @@
 #include "TestApp.h"
 #include "ui/Picture.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QImageWriter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,6 +33,13 @@ TEST(DecodeSize, FromTheHeaderAndTheFileLength) {
         {"one row more", {2256, 3377}, 22'000'000, false, std::nullopt},
         {"a large JPEG comes smaller", large, 9'000'000, true, QSize(3379, 2253)},
         {"a large BMP is refused", large, 72'000'054, false, std::nullopt},
+        {"a JPEG of eight times the most each way",
+         {18048, 27008},
+         9'000'000,
+         true,
+         QSize(2256, 3376)},
+        {"one row more", {18048, 27009}, 9'000'000, true, std::nullopt},
+        {"a JPEG header of 65000 x 65000", {65000, 65000}, 2'000, true, std::nullopt},
         {"a header of 30000 x 30000 in a small file", {30000, 30000}, 2'000, false, std::nullopt},
         {"a small picture in a 2 GiB file", kPhoto, 2 * kGiB, false, std::nullopt},
         {"a small JPEG in a 2 GiB file", kPhoto, 2 * kGiB, true, std::nullopt},
@@ -170,6 +179,113 @@ TEST(LoadPictureFile, TheLargeCopyWhereTheScreenShowsMoreThanTheStoredFileHas) {
         if (!c.size.isEmpty()) EXPECT_EQ(image.size(), c.size);
         if (!c.copy) EXPECT_EQ(image.devicePixelRatio(), 1);
     }
+}
+
+QByteArray JpegOf(QSize size, Qt::GlobalColor colour, bool progressive = false) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(progressive);
+    EXPECT_TRUE(writer.write(image));
+    return bytes;
+}
+
+// The same JPEG with another size in its frame header (height, then width).
+QByteArray WithDeclaredSize(QByteArray jpeg, QSize size) {
+    for (qsizetype at = 2; at + 9 < jpeg.size(); ++at)
+        if (uchar(jpeg[at]) == 0xFF &&
+            (uchar(jpeg[at + 1]) == 0xC0 || uchar(jpeg[at + 1]) == 0xC2)) {
+            jpeg[at + 5] = char(size.height() >> 8);
+            jpeg[at + 6] = char(size.height());
+            jpeg[at + 7] = char(size.width() >> 8);
+            jpeg[at + 8] = char(size.width());
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+// Every 97th byte of the coded data changed, its markers left alone.
+QByteArray Corrupted(QByteArray jpeg) {
+    const qsizetype data = jpeg.lastIndexOf("\xFF\xDA");
+    for (qsizetype at = data + 20; at < jpeg.size() - 2; at += 97)
+        if (uchar(jpeg[at - 1]) != 0xFF && uchar(jpeg[at]) != 0xFF &&
+            uchar(jpeg[at] ^ 0x35) != 0xFF)
+            jpeg[at] = char(jpeg[at] ^ 0x35);
+    return jpeg;
+}
+
+// Damaged JPEG files: as a large copy, the stored file is shown in its place,
+// whole; loaded by itself, such a file is no picture. Whatever a file
+// declares, its refusal takes little memory. The whole copy shows that the
+// check sees the copy.
+TEST(LoadPictureFile, ADamagedJpegIsNoPicture) {
+    TestApp();
+    QTemporaryDir dir;
+    const QByteArray whole = JpegOf({1128, 1688}, Qt::blue);
+    const struct {
+        const char* name;
+        QByteArray copy;
+        bool reads;
+    } cases[] = {
+        {"whole", whole, true},
+        {"cut short", whole.left(whole.size() / 2), false},
+        {"cut in its header", whole.left(200), false},
+        {"corrupt", Corrupted(whole), false},
+        {"a JPEG's first bytes, then text", "\xFF\xD8\xFF not a picture", false},
+        {"a header of 65000 x 65000 in a small file", WithDeclaredSize(whole, {65000, 65000}),
+         false},
+        // 64 million pixels, whose coefficients would take 190 MB.
+        {"a progressive header of 8000 x 8000 in a small file",
+         WithDeclaredSize(JpegOf({64, 64}, Qt::blue, true), {8000, 8000}), false},
+    };
+    QImage stored(kPhoto, QImage::Format_RGB32);
+    stored.fill(Qt::red);
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = dir.filePath(QString("p%1").arg(++n));
+        ASSERT_TRUE(stored.save(name + ".bmp", "BMP"));
+        QFile copy(name + ".jpg");
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.copy);
+        copy.close();
+        const long before = PeakMemoryKiB();
+        const QImage shown = ui::LoadPictureFile((name + ".bmp").toStdString(), {635, 950});
+        const QImage alone = ui::LoadPictureFile((name + ".jpg").toStdString());
+        EXPECT_LT(PeakMemoryKiB() - before, 64 * 1024) << "KiB more at the peak";
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown.size(), c.reads ? QSize(635, 950) : kPhoto);
+        const QColor colour = shown.pixelColor(shown.width() / 2, shown.height() - 1);
+        EXPECT_EQ(colour.blue() > 200, c.reads) << colour.name().toStdString();
+        EXPECT_EQ(colour.red() > 200, !c.reads) << colour.name().toStdString();
+        EXPECT_EQ(alone.isNull(), !c.reads);
+    }
+}
+
+// A JPEG with EXIF data comes upright, as Qt's reader turns it.
+TEST(LoadPictureFile, AJpegTurnedByItsExifData) {
+    TestApp();
+    QTemporaryDir dir;
+    QByteArray jpeg = JpegOf({40, 20}, Qt::blue);
+    // APP1: "Exif", a little-endian TIFF header, one entry: orientation 6
+    // (turned a quarter to the right).
+    const char exif[] = "\xFF\xE1\x00\x22"
+                        "Exif\0\0"
+                        "II*\0\x08\0\0\0"
+                        "\x01\0"
+                        "\x12\x01\x03\0\x01\0\0\0\x06\0\0\0"
+                        "\0\0\0\0";
+    jpeg.insert(2, exif, sizeof exif - 1);
+    QFile file(dir.filePath("turned.jpg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(jpeg);
+    file.close();
+    const QImage image = ui::LoadPictureFile(file.fileName().toStdString());
+    EXPECT_EQ(image.size(), QSize(20, 40));
 }
 
 } // namespace
