@@ -10,6 +10,10 @@
 //   transitions                      prints the table and the summaries
 //   transitions --sheet FILE [P]     also writes a contact sheet of every
 //                                    effect at progress P (0.35) to FILE
+//   transitions --cold [EFFECT...]   prints instead each effect's cold frames
+//                                    at 635 x 950 (or the effects named),
+//                                    whole and drawn over the frame before
+//                                    (us a frame, ms a run)
 //   transitions --checksums          prints instead a checksum of each
 //                                    effect's frames, to compare a change of
 //                                    the renderer against (same machine and Qt)
@@ -22,6 +26,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -122,16 +127,22 @@ void EmptyCaches() {
 // from cold memory: the mean time per frame and per run over all effects (in
 // us and ms) and the effect of the slowest frames, each frame drawn whole and
 // each drawn over the one before.
-void PrintColdFrames(const char* box, const QImage& from, const QImage& to) {
+void PrintColdFrames(const char* box, const QImage& from, const QImage& to,
+                     std::vector<int> effects = {}) {
+    const bool eachEffect = !effects.empty();
+    if (!eachEffect)
+        for (int effect = 1; effect <= ui::kTransitionCount; ++effect) effects.push_back(effect);
     struct Way {
         const char* name;
         bool over;
         double frames = 0, runs = 0, slowest = 0;
         int slowestEffect = 0;
     } ways[] = {{"whole frames", false}, {"drawn over the frame before", true}};
+    // Per effect: us a frame and ms a run, for each way.
+    std::vector<std::array<double, 4>> perEffect(ui::kTransitionCount + 1);
     for (Way& way : ways) {
         QImage frame(from.size(), QImage::Format_RGB32);
-        for (int effect = 1; effect <= ui::kTransitionCount; ++effect) {
+        for (int effect : effects) {
             const core::EffectChoice choice = core::EffectWithParameters(effect);
             const int frames = std::max(
                 2, ui::TransitionDurationMs(effect, choice.param1, choice.param2) * 60 / 1000);
@@ -149,14 +160,26 @@ void PrintColdFrames(const char* box, const QImage& from, const QImage& to) {
             }
             way.frames += total / frames;
             way.runs += total / 1000;
+            const std::size_t at = way.over ? 2 : 0;
+            perEffect[std::size_t(effect)][at] = total / frames;
+            perEffect[std::size_t(effect)][at + 1] = total / 1000;
             if (total / frames > way.slowest) {
                 way.slowest = total / frames;
                 way.slowestEffect = effect;
             }
         }
     }
-    const double n = ui::kTransitionCount;
-    std::printf("%s from cold memory, mean over %d effects:\n", box, ui::kTransitionCount);
+    if (eachEffect) {
+        std::printf("%s from cold memory:\n%-6s %-34s %22s %22s\n", box, "effect", "name",
+                    "whole us/frame ms/run", "over us/frame ms/run");
+        for (int effect : effects) {
+            const auto& e = perEffect[std::size_t(effect)];
+            std::printf("%-6d %-34s %12.1f %9.2f %12.1f %9.2f\n", effect,
+                        ui::TransitionAt(effect).name, e[0], e[1], e[2], e[3]);
+        }
+    }
+    const double n = double(effects.size());
+    std::printf("%s from cold memory, mean over %d effects:\n", box, int(effects.size()));
     for (const Way& way : ways)
         std::printf("    %-28s %7.1f us a frame, %6.2f ms a run; slowest effect %d, %.1f us a "
                     "frame\n",
@@ -172,6 +195,23 @@ int main(int argc, char** argv) {
     const QImage from = Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0);
     const QImage to = Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1);
     if (argc >= 2 && std::strcmp(argv[1], "--checksums") == 0) return PrintChecksums(from, to);
+    if (argc >= 2 && std::strcmp(argv[1], "--cold") == 0) {
+        const QSize box(635, 950);
+        std::vector<int> effects;
+        for (int i = 2; i < argc; ++i)
+            if (const int effect = std::atoi(argv[i]);
+                effect >= 1 && effect <= ui::kTransitionCount)
+                effects.push_back(effect);
+        if (effects.empty())
+            for (int effect = 1; effect <= ui::kTransitionCount; ++effect)
+                effects.push_back(effect);
+        PrintColdFrames(
+            "635 x 950 (1920 x 1080)",
+            Photo(QColor(70, 120, 200), QColor(60, 120, 50), QColor(255, 230, 150), 0, box),
+            Photo(QColor(230, 120, 70), QColor(120, 90, 60), QColor(255, 255, 220), 1, box),
+            effects);
+        return 0;
+    }
     // Each effect on a box: the mean and median time per frame, in us.
     struct Figures {
         std::vector<double> means, medians;

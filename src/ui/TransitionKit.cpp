@@ -87,6 +87,22 @@ void CopyRect(const Frame& f, const QImage& img, const QRect& r) {
     for (int y = c.top(); y <= c.bottom(); ++y) CopySpan(f, img, y, c.left(), c.right() + 1);
 }
 
+void FillRect(const Frame& f, const QRect& r, std::uint32_t colour) {
+    const QRect c = InBox(r, f);
+    for (int y = c.top(); y <= c.bottom(); ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
+        std::fill(out + c.left(), out + c.right() + 1, colour);
+    }
+}
+
+void MapAxis(double a0, double a1, int n, int first, int last, std::vector<int>& index) {
+    index.resize(std::size_t(std::max(0, last - first)));
+    const double ratio = n / (a1 - a0);
+    for (int i = first; i < last; ++i)
+        index[std::size_t(i - first)] =
+            std::clamp(int(std::floor((i + 0.5 - a0) * ratio)), 0, n - 1);
+}
+
 void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
     static thread_local std::vector<int> ends;
     const Shape shape(path, f.h);

@@ -74,6 +74,17 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
     return rb | ag;
 }
 
+// Mix over n pixels: out = a blended with b at weight t, byte by byte (the
+// same as Mix, in a form the compiler runs on many bytes at once).
+inline void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
+                     std::uint32_t t) {
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+    const auto s = std::uint16_t(256 - t), u = std::uint16_t(t);
+    for (int i = 0; i < 4 * n; ++i) o[i] = std::uint8_t(std::uint16_t(pa[i] * s + pb[i] * u) >> 8);
+}
+
 // One scan line of the three pictures (same size, 32-bit).
 struct Row {
     std::uint32_t* out;
@@ -85,7 +96,7 @@ struct Row {
         if (x1 > x0) std::copy(src + x0, src + x1, out + x0);
     }
     void Blend(int x0, int x1, std::uint32_t t) const {
-        for (int x = x0; x < x1; ++x) out[x] = Mix(from[x], to[x], t);
+        if (x1 > x0) BlendRow(out + x0, from + x0, to + x0, x1 - x0, t);
     }
 };
 
@@ -127,6 +138,74 @@ template <typename Part> void Subtract(const QRect& a, const QRect& b, Part part
     if (c.left() > a.left()) part(QRect(a.left(), c.top(), c.left() - a.left(), c.height()));
     if (c.right() < a.right())
         part(QRect(c.right() + 1, c.top(), a.right() - c.right(), c.height()));
+}
+
+// The pixels inside r (clipped to the box) set to one colour.
+void FillRect(const Frame& f, const QRect& r, std::uint32_t colour);
+
+inline constexpr std::uint32_t kBlack = 0xff000000u;
+
+// The pixels [first, last) of an axis of size pixels whose centres lie in
+// [a0, a1).
+inline std::pair<int, int> Centres(double a0, double a1, int size) {
+    const int first = std::clamp(int(std::ceil(a0 - 0.5)), 0, size);
+    return {first, std::clamp(int(std::ceil(a1 - 0.5)), first, size)};
+}
+
+// The pixels of the box whose centres lie in r.
+inline QRect PixelsOf(const QRectF& r, const Frame& f) {
+    const auto [x0, x1] = Centres(r.left(), r.right(), f.w);
+    const auto [y0, y1] = Centres(r.top(), r.bottom(), f.h);
+    return x1 > x0 && y1 > y0 ? QRect(x0, y0, x1 - x0, y1 - y0) : QRect();
+}
+
+// For each pixel [first, last) of an axis, the pixel of a picture n pixels
+// long scaled into [a0, a1) that lies under its centre.
+void MapAxis(double a0, double a1, int n, int first, int last, std::vector<int>& index);
+
+// Writes a run of a picture's pixels as they are.
+struct Copied {
+    void operator()(const Row& row, int x0, int x1, const std::uint32_t* shown) const {
+        std::copy(shown, shown + (x1 - x0), row.out + x0);
+    }
+};
+
+// img (of the box's size) scaled into target, nearest pixel, without a
+// painter: the pixels of the box whose centres lie in target, row by row,
+// get the pixels of the picture under them through put(row, x0, x1, shown)
+// (shown[i] for x0 + i). One map for each axis a frame; a row that shows a
+// run of whole pixels (a shift, no scale across) is passed as it is.
+template <typename Put>
+void DrawNearest(const Frame& f, const QImage& img, const QRectF& target, Put put) {
+    static thread_local std::vector<int> xs, ys;
+    static thread_local std::vector<std::uint32_t> shown;
+    const QRect pixels = PixelsOf(target, f);
+    if (pixels.isEmpty()) return;
+    const int x0 = pixels.left(), x1 = pixels.right() + 1;
+    MapAxis(target.left(), target.right(), img.width(), x0, x1, xs);
+    MapAxis(target.top(), target.bottom(), img.height(), pixels.top(), pixels.bottom() + 1, ys);
+    // The map never falls back, and steps by one or never skips, so equal
+    // ends mean steps of one all along.
+    const bool straight = xs.back() - xs.front() == x1 - x0 - 1;
+    shown.resize(xs.size());
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            img.constScanLine(ys[std::size_t(y - pixels.top())]));
+        if (!straight)
+            for (std::size_t i = 0; i < xs.size(); ++i) shown[i] = src[xs[i]];
+        put(RowOf(f, y), x0, x1, straight ? src + xs.front() : shown.data());
+    }
+}
+
+// The frame of an effect that shows img scaled into areaAt(p) over the whole
+// of base. From a held frame base comes back only where the earlier area lay
+// and the new one does not.
+template <typename AreaAt>
+void ScaledOver(const Frame& f, const QImage& base, const QImage& over, AreaAt areaAt) {
+    const QRect now = PixelsOf(areaAt(f.p), f);
+    const QRect was = f.Holds() ? PixelsOf(areaAt(f.held), f) : QRect(0, 0, f.w, f.h);
+    Subtract(was, now, [&](const QRect& r) { CopyRect(f, base, r); });
+    DrawNearest(f, over, areaAt(f.p), Copied{});
 }
 
 // The frame of an effect that shows over inside pieces 0..n-1 (rectAt(i, p)
@@ -184,28 +263,6 @@ void ShowShape(const Frame& f, const QImage& base, const QImage& over, ShapeAt s
     FillWith(f, shapeAt(f.p), over);
 }
 
-// The frame of an effect that draws a picture over the whole of base inside
-// areaAt(p) (draw(painter, p) paints it, opaque, within that area). From a
-// held frame base comes back only where the earlier area lay and the new one
-// does not surely cover; then the new one is drawn.
-template <typename AreaAt, typename Draw>
-void Overlay(const Frame& f, const QImage& base, AreaAt areaAt, Draw draw) {
-    const QRect box(0, 0, f.w, f.h);
-    if (!f.Holds()) {
-        CopyRect(f, base, box);
-    } else {
-        // Painted pixels lie within a pixel of the area; those wholly inside it are painted.
-        const QRectF was = areaAt(f.held), now = areaAt(f.p);
-        const QRect reach = InBox(was.toAlignedRect().adjusted(-1, -1, 1, 1), f);
-        const QRect inner =
-            QRect(QPoint(int(std::ceil(now.left())) + 1, int(std::ceil(now.top())) + 1),
-                  QPoint(int(std::floor(now.right())) - 2, int(std::floor(now.bottom())) - 2));
-        Subtract(reach, inner, [&](const QRect& r) { CopyRect(f, base, r); });
-    }
-    QPainter painter(&f.out);
-    draw(painter, f.p);
-}
-
 inline QPolygonF BoxPolygon(const Frame& f) {
     return QPolygonF(QRectF(0, 0, f.w, f.h));
 }
@@ -235,11 +292,6 @@ inline QPoint Offset(QPointF d, double amount, const Frame& f) {
 inline QRectF Centred(double fraction, const Frame& f) {
     const double w = fraction * f.w, h = fraction * f.h;
     return QRectF((f.w - w) / 2, (f.h - h) / 2, w, h);
-}
-
-// The whole of img scaled into target, unless target is too thin to show.
-inline void DrawScaled(QPainter& painter, const QRectF& target, const QImage& img) {
-    if (target.width() >= 0.5 && target.height() >= 0.5) painter.drawImage(target, img);
 }
 
 // The renderers of the families: each draws a frame strictly between the

@@ -8,6 +8,16 @@ namespace ui::transition {
 
 namespace {
 
+// Writes a run of a picture's pixels blended with black: t 256 keeps them.
+struct Darkened {
+    std::uint32_t t;
+    void operator()(const Row& row, int x0, int x1, const std::uint32_t* shown) const {
+        static thread_local std::vector<std::uint32_t> black;
+        if (black.size() < std::size_t(x1 - x0)) black.assign(std::size_t(x1 - x0), kBlack);
+        BlendRow(row.out + x0, black.data(), shown, x1 - x0, t);
+    }
+};
+
 // The picture over the other, placed whole at a shift by amount along d.
 QRectF Shifted(QPointF d, double amount, const Frame& f) {
     return QRectF(Offset(d, amount, f), QSizeF(f.w, f.h));
@@ -15,17 +25,8 @@ QRectF Shifted(QPointF d, double amount, const Frame& f) {
 
 void Slide(const Frame& f, bool cover) {
     const QPointF d = kDirections[f.variant];
-    const QImage& over = cover ? f.to : f.from;
-    auto area = [&](double p) { return Shifted(d, cover ? Ease(p) - 1 : Ease(p), f); };
-    Overlay(f, cover ? f.from : f.to, area,
-            [&](QPainter& painter, double p) { painter.drawImage(area(p).topLeft(), over); });
-}
-
-// An effect that scales one picture into areaAt(p) over the other.
-template <typename AreaAt>
-void ScaledOver(const Frame& f, const QImage& base, const QImage& over, AreaAt areaAt) {
-    Overlay(f, base, areaAt,
-            [&](QPainter& painter, double p) { DrawScaled(painter, areaAt(p), over); });
+    ScaledOver(f, cover ? f.from : f.to, cover ? f.to : f.from,
+               [&](double p) { return Shifted(d, cover ? Ease(p) - 1 : Ease(p), f); });
 }
 
 } // namespace
@@ -40,11 +41,11 @@ void Uncover(const Frame& f) {
 // The new picture follows the old one a whole box behind: both are placed
 // from one rounded shift, so no line between them is left undrawn.
 void Push(const Frame& f) {
-    QPainter painter(&f.out);
     const QPointF d = kDirections[f.variant];
     const QPoint at = Offset(d, Ease(f.p), f);
-    painter.drawImage(at, f.from);
-    painter.drawImage(at - QPoint(int(d.x()) * f.w, int(d.y()) * f.h), f.to);
+    const QSizeF box(f.w, f.h);
+    DrawNearest(f, f.from, QRectF(at, box), Copied{});
+    DrawNearest(f, f.to, QRectF(at - QPoint(int(d.x()) * f.w, int(d.y()) * f.h), box), Copied{});
 }
 
 void Zoom(const Frame& f) {
@@ -58,12 +59,13 @@ void Zoom(const Frame& f) {
             const double e = Ease(p);
             return QRectF(0, 0, e * f.w, e * f.h);
         });
-    default: {
-        QPainter painter(&f.out);
+    default: { // the old picture grows past the box as the new one shows through it
         const double e = Ease(f.p);
-        DrawScaled(painter, Centred(1 + e, f), f.from);
-        painter.setOpacity(e);
-        painter.drawImage(0, 0, f.to);
+        const std::uint32_t t = Weight(e);
+        DrawNearest(f, f.from, Centred(1 + e, f),
+                    [t](const Row& row, int x0, int x1, const std::uint32_t* shown) {
+                        BlendRow(row.out + x0, shown, row.to + x0, x1 - x0, t);
+                    });
         break;
     }
     }
@@ -79,32 +81,48 @@ void Stretch(const Frame& f) {
 }
 
 void Squeeze(const Frame& f) {
-    QPainter painter(&f.out);
     const double e = Ease(f.p);
     const bool columns = f.variant < 2, forwards = f.variant % 2 == 0;
     const double size = columns ? f.w : f.h, cut = (forwards ? e : 1 - e) * size;
     auto part = [&](double a0, double a1) {
         return columns ? QRectF(a0, 0, a1 - a0, f.h) : QRectF(0, a0, f.w, a1 - a0);
     };
-    DrawScaled(painter, part(0, cut), forwards ? f.to : f.from);
-    DrawScaled(painter, part(cut, size), forwards ? f.from : f.to);
+    DrawNearest(f, forwards ? f.to : f.from, part(0, cut), Copied{});
+    DrawNearest(f, forwards ? f.from : f.to, part(cut, size), Copied{});
 }
 
+// The card turns about the box's centre line over black, darker as it turns
+// away; edge on, only its rim shows. From a held frame black comes back only
+// where the card (or its rim) was and is no longer.
 void Flip(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.fillRect(f.out.rect(), Qt::black);
-    const bool sideways = f.variant == 0, first = f.p < 0.5;
-    const double k = std::abs(std::cos(f.p * kPi));
-    const QRectF card = sideways ? QRectF(f.w * (1 - k) / 2, 0, f.w * k, f.h)
-                                 : QRectF(0, f.h * (1 - k) / 2, f.w, f.h * k);
-    painter.setOpacity(0.35 + 0.65 * k); // the turned card catches less light
-    DrawScaled(painter, card, first ? f.from : f.to);
-    painter.setOpacity(1);
-    if ((sideways ? card.width() : card.height()) < 2) { // edge on: the card's rim
-        const QPointF c(f.w / 2.0, f.h / 2.0);
-        painter.fillRect(sideways ? QRectF(c.x() - 1, 0, 2, f.h) : QRectF(0, c.y() - 1, f.w, 2),
-                         QColor(160, 160, 160));
-    }
+    const bool sideways = f.variant == 0;
+    const int size = sideways ? f.w : f.h;
+    auto turn = [](double p) { return std::abs(std::cos(p * kPi)); };
+    auto card = [&](double p) {
+        const double k = turn(p);
+        return std::pair(size * (1 - k) / 2, size * (1 + k) / 2);
+    };
+    const double c = size / 2.0;
+    auto edgeOn = [&](double p) { return size * turn(p) < 2; };
+    // The pixels along the axis that p's frame shows other than black.
+    auto shown = [&](double p) {
+        const auto [a0, a1] = card(p);
+        return edgeOn(p) ? Centres(std::min(a0, c - 1), std::max(a1, c + 1), size)
+                         : Centres(a0, a1, size);
+    };
+    auto band = [&](std::pair<int, int> a) {
+        return sideways ? QRect(a.first, 0, a.second - a.first, f.h)
+                        : QRect(0, a.first, f.w, a.second - a.first);
+    };
+    const auto [a0, a1] = card(f.p);
+    const auto now = Centres(a0, a1, size);
+    const auto before = f.Holds() ? shown(f.held) : std::pair(0, size);
+    FillRect(f, band({before.first, now.first}), kBlack);
+    FillRect(f, band({now.second, before.second}), kBlack);
+    const std::uint32_t t = Weight(0.35 + 0.65 * turn(f.p)); // the turned card catches less light
+    DrawNearest(f, f.p < 0.5 ? f.from : f.to,
+                sideways ? QRectF(a0, 0, a1 - a0, f.h) : QRectF(0, a0, f.w, a1 - a0), Darkened{t});
+    if (edgeOn(f.p)) FillRect(f, band(Centres(c - 1, c + 1, size)), 0xffa0a0a0u);
 }
 
 namespace {
@@ -136,17 +154,27 @@ void Peel(const Frame& f, QPointF towards) {
 }
 
 // A page that pivots about the top edge: its foreshortened height is
-// height * fraction; the page darkens as it turns and shades the one below.
-void TopPage(const Frame& f, const QImage& below, const QImage& page, double fraction) {
+// height * fractionAt(p); the page darkens as it turns and shades the one
+// below. From a held frame only the rows the page or its shadow covered then
+// or covers now are drawn.
+template <typename FractionAt>
+void TopPage(const Frame& f, const QImage& below, const QImage& page, FractionAt fractionAt) {
+    auto shadowOf = [&](double fraction) { return 0.06 * f.h * (1 - fraction) + 2; };
+    // The rows below which p's frame shows the page below untouched.
+    auto reach = [&](double p) {
+        const double fraction = fractionAt(p);
+        return std::min(f.h, int(std::ceil(fraction * f.h + shadowOf(fraction))) + 1);
+    };
+    const double fraction = fractionAt(f.p), h = fraction * f.h, shadow = shadowOf(fraction);
+    const int pageEnd = Centres(0, h, f.h).second;
+    CopyRect(f, below, QRect(0, pageEnd, f.w, (f.Holds() ? reach(f.held) : f.h) - pageEnd));
     QPainter painter(&f.out);
-    painter.drawImage(0, 0, below);
-    const double h = fraction * f.h, shadow = 0.06 * f.h * (1 - fraction) + 2;
     QLinearGradient shade(0, h, 0, h + shadow);
     shade.setColorAt(0, QColor(0, 0, 0, 130));
     shade.setColorAt(1, QColor(0, 0, 0, 0));
     painter.fillRect(QRectF(0, h, f.w, shadow), shade);
-    DrawScaled(painter, QRectF(0, 0, f.w, h), page);
-    painter.fillRect(QRectF(0, 0, f.w, h), QColor(0, 0, 0, int(90 * (1 - fraction))));
+    const std::uint32_t t = 256 - Weight(int(90 * (1 - fraction)) / 255.0);
+    DrawNearest(f, page, QRectF(0, 0, f.w, h), Darkened{t});
     painter.fillRect(QRectF(0, h - 1, f.w, 1), QColor(255, 255, 255, 90)); // the page's edge
 }
 
@@ -156,7 +184,7 @@ void TopPage(const Frame& f, const QImage& below, const QImage& page, double fra
 // top-right corner; 2 lays the new page down over the top edge (the calendar's
 // previous month), 3 turns the old page up over it (the next month).
 void Page(const Frame& f) {
-    const double angle = Ease(f.p) * kPi / 2;
+    auto angle = [](double p) { return Ease(p) * kPi / 2; };
     switch (f.variant) {
     case 0:
         Peel(f, QPointF(1, 1));
@@ -165,10 +193,10 @@ void Page(const Frame& f) {
         Peel(f, QPointF(1, -1));
         break;
     case 2:
-        TopPage(f, f.from, f.to, std::sin(angle));
+        TopPage(f, f.from, f.to, [&](double p) { return std::sin(angle(p)); });
         break;
     default:
-        TopPage(f, f.to, f.from, std::cos(angle));
+        TopPage(f, f.to, f.from, [&](double p) { return std::cos(angle(p)); });
         break;
     }
 }

@@ -5,10 +5,13 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <limits>
 #include <map>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -184,6 +187,90 @@ TEST_F(Transitions, EveryPixelOfAFrameIsDrawn) {
                 EXPECT_EQ(onBlack, onWhite);
             }
         }
+    }
+}
+
+// The effects that scale or shift whole pictures draw them without a painter;
+// their frames show the pictures where Qt's own scaling puts them: apart from
+// a sampled row or column at an edge and the rounding of a blend, the same.
+TEST_F(Transitions, ScaledPicturesLandWhereQtScalesThem) {
+    const double p = 0.3, e = p * p * (3 - 2 * p), w = kW, h = kH;
+    using Paint = std::function<void(QPainter&)>;
+    struct Case {
+        int effect;
+        Paint paint; // the frame at p, drawn with a painter
+    };
+    auto scaled = [&](const QImage& img, QRectF r) {
+        return [&img, r](QPainter& painter) { painter.drawImage(r, img); };
+    };
+    const Case cases[] = {
+        {30,
+         [&](QPainter& painter) { // push right: two shifts
+             painter.drawImage(QPointF(std::round(e * w), 0), from);
+             painter.drawImage(QPointF(std::round(e * w) - w, 0), to);
+         }},
+        {14,
+         [&](QPainter& painter) { // cover from right
+             painter.drawImage(0, 0, from);
+             painter.drawImage(QPointF(std::round((1 - e) * w), 0), to);
+         }},
+        {62,
+         [&](QPainter& painter) { // zoom in
+             painter.drawImage(0, 0, from);
+             scaled(to, QRectF((w - e * w) / 2, (h - e * h) / 2, e * w, e * h))(painter);
+         }},
+        {65,
+         [&](QPainter& painter) { // zoom through
+             scaled(from, QRectF(-e * w / 2, -e * h / 2, (1 + e) * w, (1 + e) * h))(painter);
+             painter.setOpacity(e);
+             painter.drawImage(0, 0, to);
+         }},
+        {79,
+         [&](QPainter& painter) { // stretch from right
+             painter.drawImage(0, 0, from);
+             scaled(to, QRectF(w - e * w, 0, e * w, h))(painter);
+         }},
+        {84,
+         [&](QPainter& painter) { // squeeze down
+             scaled(to, QRectF(0, 0, w, e * h))(painter);
+             scaled(from, QRectF(0, e * h, w, h - e * h))(painter);
+         }},
+        {86,
+         [&](QPainter& painter) { // flip sideways
+             const double k = std::abs(std::cos(p * std::numbers::pi));
+             painter.fillRect(QRectF(0, 0, w, h), Qt::black);
+             painter.setOpacity(0.35 + 0.65 * k);
+             scaled(from, QRectF(w * (1 - k) / 2, 0, w * k, h))(painter);
+         }},
+        {100,
+         [&](QPainter& painter) { // page back, the page without its shadow
+             const double fraction = std::sin(e * std::numbers::pi / 2);
+             painter.drawImage(0, 0, from);
+             scaled(to, QRectF(0, 0, w, fraction * h))(painter);
+             painter.fillRect(QRectF(0, 0, w, fraction * h),
+                              QColor(0, 0, 0, int(90 * (1 - fraction))));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ui::TransitionAt(c.effect).name);
+        const core::EffectChoice choice = core::EffectWithParameters(c.effect);
+        const QImage frame = Render(c.effect, p, from, to, choice.param1, choice.param2);
+        QImage expected(from.size(), QImage::Format_RGB32);
+        QPainter painter(&expected);
+        c.paint(painter);
+        painter.end();
+        int apart = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x) {
+                const QRgb a = frame.pixel(x, y), b = expected.pixel(x, y);
+                const int most =
+                    std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+                apart += most > 2;
+            }
+        // The page's shadow and edge lie outside what is compared.
+        const int allowed = c.effect == 100 ? kW * 70 : kW * kH / 100;
+        EXPECT_LE(apart, allowed);
     }
 }
 
