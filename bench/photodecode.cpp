@@ -3,7 +3,7 @@
 // pixels (1920 x 1080) and of 1269 x 1899 (3840 x 2160), by the saver's
 // loader (ui::LoadPictureFile: the stored file's header, then the copy) and
 // by Qt's JPEG reader at the same size (the copy alone), in turn. Medians of
-// the decodes' thread CPU times, with their ranges.
+// the decodes' CPU times (of the whole process), with their ranges.
 //   build/bench/photodecode [rounds over the photos, default 20]
 #include "BenchSupport.h"
 #include "DemoPhotos.h"
@@ -20,9 +20,11 @@ namespace {
 
 constexpr int kPhotos = 12;
 
-double ThreadCpuMs() {
+// The process's CPU time: Qt converts and scales large pictures on threads of
+// its own.
+double CpuMs() {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
@@ -74,9 +76,9 @@ int main(int argc, char** argv) {
         for (int round = 0; round <= rounds; ++round)
             for (int i = 0; i < kPhotos; ++i)
                 for (Way& way : ways) {
-                    const double start = ThreadCpuMs();
+                    const double start = CpuMs();
                     const QImage image = way.load(i);
-                    const double ms = ThreadCpuMs() - start;
+                    const double ms = CpuMs() - start;
                     way.size = image.size();
                     if (round > 0) way.ms.push_back(ms); // the first round warms the caches
                 }

@@ -22,8 +22,8 @@ namespace {
 constexpr long kMostJpegMemory = 128L << 20;
 
 // The scales (in eighths) that libjpeg-turbo decodes with SIMD code. The
-// others go through its plain scaled transforms, which cost more than a full
-// decode followed by a smooth scaling.
+// others go through its plain scaled transforms, which cost more than a
+// decode at the next fast scale followed by a shrinking.
 constexpr int kFastEighths[] = {1, 2, 4, 8};
 
 // QImage's 32-bit pixels are 0xffRRGGBB words; libjpeg-turbo sets the X byte
@@ -90,22 +90,139 @@ QSize Scaled(QSize size, int eighths) {
 }
 
 // The scale to decode `picture` at for `wanted` pixels: the smallest fast one
-// that covers them within kLargestPicturePixels, else the smallest that
-// covers them.
+// that covers them.
 int EighthsFor(QSize picture, QSize wanted) {
-    const auto covers = [&](int eighths) {
-        const QSize at = Scaled(picture, eighths);
-        return at.width() >= wanted.width() && at.height() >= wanted.height();
-    };
     for (int eighths : kFastEighths) {
         const QSize at = Scaled(picture, eighths);
-        if (covers(eighths) && std::int64_t(at.width()) * at.height() <= kLargestPicturePixels)
-            return eighths;
+        if (at.width() >= wanted.width() && at.height() >= wanted.height()) return eighths;
     }
-    for (int eighths = 1; eighths < 8; ++eighths)
-        if (covers(eighths)) return eighths;
     return 8;
 }
+
+// The pixels of a line of `from` pixels that each pixel of a line of `to`
+// (no more than from) covers, with their weights (of kWhole in all): what
+// the mean of the covered area takes from each. Every pixel has as many
+// weights, the last ones 0 where it covers fewer (no unforeseen branches in
+// the sums); they may reach past the line's end.
+constexpr std::uint32_t kWhole = 256;
+
+struct Covers {
+    int taps = 0;                       // weights a pixel
+    std::vector<int> first, last;       // the first and the last pixel each covers
+    std::vector<std::uint16_t> weights; // taps a pixel
+};
+
+Covers CoversOf(int from, int to) {
+    // Pixel x of the line covers [x * from, (x + 1) * from) of the other
+    // line, measured in 1 / to of its pixels: its pixel i is [i * to, (i + 1) * to).
+    Covers covers;
+    covers.taps = int((from + to - 1) / to) + 1;
+    covers.first.reserve(std::size_t(to));
+    covers.last.reserve(std::size_t(to));
+    covers.weights.assign(std::size_t(to) * std::size_t(covers.taps), 0);
+    for (std::int64_t x = 0; x < to; ++x) {
+        const std::int64_t begin = x * from, end = begin + from;
+        const int first = int(begin / to), last = int((end - 1) / to);
+        covers.first.push_back(first);
+        covers.last.push_back(last);
+        std::uint16_t* weights = &covers.weights[std::size_t(x) * std::size_t(covers.taps)];
+        std::uint32_t given = 0;
+        for (std::int64_t i = first; i < last; ++i) {
+            const std::int64_t part = std::min(end, (i + 1) * to) - std::max(begin, i * to);
+            weights[i - first] = std::uint16_t(part * kWhole / from);
+            given += weights[i - first];
+        }
+        weights[last - first] = std::uint16_t(kWhole - given); // what rounding left
+    }
+    return covers;
+}
+
+// Four 16-bit lanes of a word, each a byte's value times up to kWhole, to
+// the four bytes of a 32-bit pixel: each rounded and divided by kWhole.
+constexpr std::uint64_t kLaneBytes = 0x00FF00FF00FF00FFu;
+
+std::uint64_t RoundedLanes(std::uint64_t lanes) {
+    return (lanes + 0x0080008000800080u) >> 8 & kLaneBytes;
+}
+
+std::uint32_t Pack(std::uint64_t lanes) {
+    std::uint64_t v = RoundedLanes(lanes);
+    v = (v | v >> 8) & 0x0000FFFF0000FFFFu;
+    return std::uint32_t(v | v >> 16);
+}
+
+// Shrinks a picture row by row to a smaller size (or the same), each new
+// pixel the mean of the area it covers, as Qt's smooth scaling does going
+// down: the picture at its decoded size is never held whole. It treats the
+// four bytes of each 32-bit pixel alike, whatever their order; the fourth
+// (0xff) stays 0xff.
+class Shrinker {
+public:
+    Shrinker(QSize from, QImage& to)
+        : to_(to), across_(CoversOf(from.width(), to.width())),
+          down_(CoversOf(from.height(), to.height())), sum_(std::size_t(from.width()) * 4),
+          row_(std::size_t(from.width() + across_.taps)) {}
+
+    // The next row of the picture, of from.width() pixels.
+    void Add(const uchar* pixels) {
+        // Into the new rows that it lies in (the one being summed, and the
+        // next where it lies across both): the rows are summed first, at the
+        // picture's width, and shrunk across once a new row has all of its own.
+        while (next_ < down_.first.size() && in_ >= down_.first[next_]) {
+            const std::size_t tap =
+                next_ * std::size_t(down_.taps) + std::size_t(in_ - down_.first[next_]);
+            const std::uint16_t w = down_.weights[tap];
+            for (std::size_t i = 0; i < sum_.size(); ++i)
+                sum_[i] = std::uint16_t(sum_[i] + w * pixels[i]);
+            if (in_ < down_.last[next_]) break;
+            Emit();
+        }
+        ++in_;
+    }
+
+private:
+    void Emit() {
+        // A pixel's four sums lie in memory as the lanes of a word do, in the
+        // same order as its bytes.
+        for (std::size_t x = 0; x + across_.taps < row_.size(); ++x) {
+            std::uint64_t lanes;
+            std::memcpy(&lanes, &sum_[x * 4], sizeof lanes);
+            row_[x] = RoundedLanes(lanes);
+        }
+        std::fill(sum_.begin(), sum_.end(), 0);
+        auto* out = reinterpret_cast<std::uint32_t*>(to_.scanLine(int(next_++)));
+        // The usual counts of weights (shrinking by up to 2 and 3) unrolled.
+        switch (across_.taps) {
+        case 2:
+            return Across<2>(out);
+        case 3:
+            return Across<3>(out);
+        case 4:
+            return Across<4>(out);
+        default:
+            return Across<0>(out);
+        }
+    }
+
+    template <int kTaps> void Across(std::uint32_t* out) const {
+        const int taps = kTaps ? kTaps : across_.taps;
+        const std::uint16_t* w = across_.weights.data();
+        for (const int first : across_.first) {
+            const std::uint64_t* from = &row_[std::size_t(first)];
+            std::uint64_t lanes = 0;
+            for (int t = 0; t < taps; ++t) lanes += w[t] * from[t];
+            w += taps;
+            *out++ = Pack(lanes);
+        }
+    }
+
+    QImage& to_;
+    const Covers across_, down_;
+    std::vector<std::uint16_t> sum_; // the new row being summed, at the picture's width
+    std::vector<std::uint64_t> row_; // and summed: a pixel's bytes in the lanes of a word
+    int in_ = 0;                     // the row of the picture that comes next
+    std::size_t next_ = 0;           // the new row being summed
+};
 
 } // namespace
 
@@ -166,20 +283,25 @@ bool Start(jpeg_decompress_struct& info, Errors& errors, int eighths) {
     return jpeg_start_decompress(&info);
 }
 
-// Decodes into rows of 32-bit pixels of the output's size; false on an error
-// or a warning.
-bool ReadRows(jpeg_decompress_struct& info, Errors& errors, uchar* bits, qsizetype stride) {
-    if (setjmp(errors.back)) return false;
-    constexpr int kRows = 16; // several rows a call: libjpeg then writes into them directly
+// The rows (of 32-bit pixels) that a call decodes at most.
+constexpr int kRows = 16;
+
+// Decodes the next rows, up to kRows and to the last, into rows of the
+// output's width `stride` bytes apart; their count, 0 on an error or a
+// warning. After the last row it reads the file to its end.
+int ReadRows(jpeg_decompress_struct& info, Errors& errors, uchar* bits, qsizetype stride) {
+    if (setjmp(errors.back)) return 0;
+    const int count = int(std::min<JDIMENSION>(info.output_height - info.output_scanline, kRows));
     JSAMPROW rows[kRows];
-    while (info.output_scanline < info.output_height) {
-        const JDIMENSION left = info.output_height - info.output_scanline;
-        const int n = int(std::min<JDIMENSION>(left, kRows));
-        for (int i = 0; i < n; ++i) rows[i] = bits + (info.output_scanline + unsigned(i)) * stride;
-        if (jpeg_read_scanlines(&info, rows, JDIMENSION(n)) == 0) return false;
+    for (int i = 0; i < count; ++i) rows[i] = bits + i * stride;
+    for (int done = 0; done < count;) {
+        // Several rows a call: libjpeg then writes into them directly.
+        const JDIMENSION n = jpeg_read_scanlines(&info, rows + done, JDIMENSION(count - done));
+        if (n == 0) return 0;
+        done += int(n);
     }
-    jpeg_finish_decompress(&info);
-    return true;
+    if (info.output_scanline == info.output_height) jpeg_finish_decompress(&info);
+    return count;
 }
 
 } // namespace
@@ -202,9 +324,29 @@ QImage JpegReader::Read(QSize size) {
     read_ = true;
     Decoder& d = *decoder_;
     if (!Start(d.info, d.errors, EighthsFor(size_, size))) return {};
-    QImage image(int(d.info.output_width), int(d.info.output_height), QImage::Format_RGB32);
-    if (image.isNull() || !ReadRows(d.info, d.errors, image.bits(), image.bytesPerLine()))
-        return {};
+    const QSize decoded(int(d.info.output_width), int(d.info.output_height));
+    const bool shrinks =
+        decoded != size && decoded.width() >= size.width() && decoded.height() >= size.height();
+    // Decoded straight into the picture, or into a band of rows for the
+    // shrinker; a picture larger than its own pixels is enlarged after.
+    QImage image(shrinks ? size : decoded, QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    std::optional<Shrinker> shrinker;
+    QImage band;
+    if (shrinks) {
+        shrinker.emplace(decoded, image);
+        band = QImage(decoded.width(), kRows, QImage::Format_RGB32);
+        if (band.isNull()) return {};
+    }
+    while (d.info.output_scanline < d.info.output_height) {
+        const int row = int(d.info.output_scanline);
+        const int rows =
+            shrinks ? ReadRows(d.info, d.errors, band.bits(), band.bytesPerLine())
+                    : ReadRows(d.info, d.errors, image.scanLine(row), image.bytesPerLine());
+        if (rows == 0) return {};
+        if (shrinks)
+            for (int i = 0; i < rows; ++i) shrinker->Add(band.constScanLine(i));
+    }
     if (image.size() == size) return image;
     return image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }

@@ -2,7 +2,7 @@
 // JPEG files decoded by libjpeg-turbo straight into QImage's 32-bit pixels:
 // no pass through 24-bit pixels, and only the scales that libjpeg-turbo has
 // fast (SIMD) code for, so that a large copy fitted to the screen costs one
-// full decode and one smooth scaling.
+// full decode and one shrinking on the way.
 #include <QImage>
 #include <QSize>
 
@@ -32,7 +32,9 @@ public:
     QSize Size() const { return size_; }
 
     // The picture at `size` (Format_RGB32): decoded at the smallest fast scale
-    // that covers it, then scaled smoothly where that is not `size` already.
+    // that covers it and shrunk to it as the rows come (each pixel the mean of
+    // the area it covers), so that the picture at the decoded size is never
+    // held whole; a size larger than the picture is enlarged smoothly.
     // A null image for damaged data, a file cut short, a picture that needs
     // more memory than libjpeg is given (a progressive one of more than 40
     // million pixels), or a header that is not Ours; any warning from

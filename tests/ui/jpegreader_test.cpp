@@ -156,4 +156,24 @@ TEST(JpegReader, DecodesAsQtsReaderDoes) {
         }
 }
 
+// Shrunk, a picture of one colour keeps it in every pixel, the last row and
+// column included: every new pixel takes a whole pixel's worth of weight.
+TEST(JpegReader, APictureOfOneColourKeepsItWhenShrunk) {
+    TestApp();
+    QImage flat(1128, 1688, QImage::Format_RGB32);
+    flat.fill(qRgb(200, 100, 50));
+    const QByteArray bytes = Encoded(flat);
+    File whole(bytes);
+    const QRgb colour = JpegReader(whole.fd).Read({1128, 1688}).pixel(0, 0);
+    for (const QSize size : {QSize(635, 950), QSize(300, 449), QSize(1127, 1687), QSize(1, 1)}) {
+        SCOPED_TRACE(QString("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
+        File on(bytes);
+        const QImage shrunk = JpegReader(on.fd).Read(size);
+        ASSERT_EQ(shrunk.size(), size);
+        QImage expected(size, QImage::Format_RGB32);
+        expected.fill(colour);
+        EXPECT_LE(Compare(shrunk, expected).most, 1);
+    }
+}
+
 } // namespace
