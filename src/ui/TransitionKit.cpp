@@ -17,11 +17,14 @@ public:
         const QRectF bounds = path.boundingRect();
         top = std::max(0, int(std::floor(bounds.top())));
         bottom = std::max(top, std::min(h, int(std::ceil(bounds.bottom())) + 1));
-        for (const QPolygonF& poly : path.toFillPolygons()) {
+        // Under the odd-even rule the subpaths' own edges bound the fill;
+        // merging overlapping ones first (toFillPolygons) changes nothing.
+        for (const QPolygonF& poly : path.toSubpathPolygons()) {
             const qsizetype n = poly.size();
-            for (qsizetype i = 0; i < n; ++i)
-                if (poly[i].y() != poly[(i + 1) % n].y())
-                    edges_.push_back({poly[i], poly[(i + 1) % n]});
+            for (qsizetype i = 0; i < n; ++i) {
+                const QPointF a = poly[i], b = poly[(i + 1) % n];
+                if (a.y() != b.y()) edges_.push_back({a, b, (b.x() - a.x()) / (b.y() - a.y())});
+            }
         }
         // Each edge in the rows it crosses: counted, then placed.
         first_.assign(std::size_t(bottom - top) + 1, 0);
@@ -43,8 +46,8 @@ public:
         crossings.clear();
         const std::size_t r = std::size_t(y - top);
         for (int k = first_[r]; k < first_[r + 1]; ++k) {
-            const auto& [a, b] = edges_[std::size_t(order_[std::size_t(k)])];
-            crossings.push_back(a.x() + (yc - a.y()) * (b.x() - a.x()) / (b.y() - a.y()));
+            const Edge& e = edges_[std::size_t(order_[std::size_t(k)])];
+            crossings.push_back(e.a.x() + (yc - e.a.y()) * e.slope);
         }
         std::sort(crossings.begin(), crossings.end());
         for (std::size_t k = 0; k + 1 < crossings.size(); k += 2) {
@@ -58,7 +61,7 @@ private:
     // end at or above it, the other below.
     template <typename Visit> void ForEachCrossing(Visit visit) const {
         for (std::size_t e = 0; e < edges_.size(); ++e) {
-            const auto& [a, b] = edges_[e];
+            const auto& [a, b, slope] = edges_[e];
             const double lo = std::min(a.y(), b.y()), hi = std::max(a.y(), b.y());
             const int y0 = std::max(top, int(std::floor(lo - 0.5)) - 1);
             const int y1 = std::min(bottom, int(std::ceil(hi - 0.5)) + 1);
@@ -69,7 +72,11 @@ private:
         }
     }
 
-    std::vector<std::pair<QPointF, QPointF>> edges_;
+    struct Edge {
+        QPointF a, b;
+        double slope; // dx / dy
+    };
+    std::vector<Edge> edges_;
     std::vector<int> first_, order_; // order_[first_[r] .. first_[r + 1]): row top + r
 };
 
@@ -138,7 +145,7 @@ void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now
 }
 
 void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPainterPath& shape,
-                   const QImage& base, const QImage& over) {
+                   const QImage* base, const QImage& over) {
     static thread_local std::vector<int> within, inside;
     const Shape s(shape, f.h);
     for (const QPainterPath& area : areas) {
@@ -148,7 +155,7 @@ void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPain
             s.Spans(y, f.w, inside);
             for (std::size_t i = 0; i + 1 < within.size(); i += 2) {
                 const int x0 = within[i], x1 = within[i + 1];
-                CopySpan(f, base, y, x0, x1);
+                if (base) CopySpan(f, *base, y, x0, x1);
                 for (std::size_t k = 0; k + 1 < inside.size(); k += 2)
                     CopySpan(f, over, y, std::max(x0, inside[k]), std::min(x1, inside[k + 1]));
             }

@@ -85,6 +85,16 @@ inline void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint
     for (int i = 0; i < 4 * n; ++i) o[i] = std::uint8_t(std::uint16_t(pa[i] * s + pb[i] * u) >> 8);
 }
 
+// The same with a weight of its own for each byte.
+inline void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
+                     const std::uint16_t* weights) {
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+    for (int i = 0; i < 4 * n; ++i)
+        o[i] = std::uint8_t(std::uint16_t(pa[i] * (256 - weights[i]) + pb[i] * weights[i]) >> 8);
+}
+
 // One scan line of the three pictures (same size, 32-bit).
 struct Row {
     std::uint32_t* out;
@@ -249,9 +259,9 @@ void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now
                 const QImage& base, const QImage& over);
 
 // The pixels inside each area (filled as FillWith fills) drawn again: over
-// where they lie inside shape, base elsewhere.
+// where they lie inside shape, base (unless null: what is there) elsewhere.
 void RepaintWithin(const Frame& f, const QList<QPainterPath>& areas, const QPainterPath& shape,
-                   const QImage& base, const QImage& over);
+                   const QImage* base, const QImage& over);
 
 // The frame of an effect that shows over inside shapeAt(p) (filled as
 // FillWith fills) and base everywhere else. From a held frame only the

@@ -128,20 +128,36 @@ void Flip(const Frame& f) {
 namespace {
 
 // A corner of the old page folds back along a line that moves across the box;
-// the fold shows the paper's back and casts a shadow on the new page.
+// the fold shows the paper's back and casts a shadow on the new page. From a
+// held frame only the band from the farther flap's tip to the nearer fold's
+// shadow is drawn: the old page lies untouched before it, the new one after.
 void Peel(const Frame& f, QPointF towards) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.to);
     const QPointF u = towards / std::hypot(towards.x(), towards.y());
-    const auto [lo, hi] = DotRange(u, f);
-    const double s = hi - Ease(f.p) * (hi - lo);
+    const auto range = DotRange(u, f);
+    const double lo = range.first, hi = range.second;
+    auto foldAt = [&](double p) { return hi - Ease(p) * (hi - lo); };
+    const double s = foldAt(f.p);
     const QPolygonF box = BoxPolygon(f);
     const double shadow = 0.06 * (hi - lo);
+    const QPainterPath old = PathOf(ClipHalfPlane(box, u, s));
+    QPainterPath band;
+    if (f.Holds()) {
+        const double was = foldAt(f.held); // the flap reaches as far behind its fold as it is wide
+        const double a0 = 2 * std::min(s, was) - hi - 2, a1 = std::max(s, was) + shadow + 2;
+        band = PathOf(ClipHalfPlane(ClipHalfPlane(box, -u, -a0), u, a1));
+        FillWith(f, band, f.to);
+    } else {
+        CopyRect(f, f.to, QRect(0, 0, f.w, f.h));
+    }
+    QPainter painter(&f.out);
     QLinearGradient shade(u * s, u * (s + shadow));
     shade.setColorAt(0, QColor(0, 0, 0, 120));
     shade.setColorAt(1, QColor(0, 0, 0, 0));
     painter.fillPath(PathOf(ClipHalfPlane(ClipHalfPlane(box, -u, -s), u, s + shadow)), shade);
-    FillWith(f, PathOf(ClipHalfPlane(box, u, s)), f.from);
+    if (f.Holds())
+        RepaintWithin(f, {band}, old, nullptr, f.from);
+    else
+        FillWith(f, old, f.from);
     QPolygonF flap = ClipHalfPlane(box, -u, -s);
     for (QPointF& point : flap) point -= 2 * (QPointF::dotProduct(point, u) - s) * u;
     QLinearGradient paper(u * s, u * (s - (hi - lo) / 2));

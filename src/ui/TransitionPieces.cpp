@@ -43,12 +43,20 @@ void Dissolve(const Frame& f) {
     case 2: { // soft: every block fades in on its own
         const int b = std::max(1, int(std::lround(f.w / (8.0 * f.grain))));
         auto weight = [](double p, double start) { return Weight(Ease(Local(p, start, 0.5))); };
+        // The weights of a row of blocks, now and in the held frame (or none).
+        constexpr std::uint32_t kNone = 257;
+        static thread_local std::vector<std::pair<std::uint32_t, std::uint32_t>> weights;
+        weights.resize(std::size_t((f.w + b - 1) / b));
         for (int y = 0; y < f.h; ++y) {
+            if (y % b == 0)
+                for (std::size_t i = 0; i < weights.size(); ++i) {
+                    const double start = Unit(Hash(std::uint32_t(i), y / b, 2)) * 0.5;
+                    weights[i] = {weight(f.p, start), f.Holds() ? weight(f.held, start) : kNone};
+                }
             const Row row = RowOf(f, y);
             for (int x = 0; x < f.w; x += b) {
-                const double start = Unit(Hash(x / b, y / b, 2)) * 0.5;
-                const std::uint32_t t = weight(f.p, start);
-                if (f.Holds() && t == weight(f.held, start)) continue;
+                const auto [t, was] = weights[std::size_t(x / b)];
+                if (t == was) continue;
                 const int x1 = std::min(f.w, x + b);
                 if (t == 0 || t == 256)
                     row.Copy(t != 0, x, x1);

@@ -93,7 +93,7 @@ void Clock(const Frame& f) {
             hands.back().addPolygon(QPolygonF{c - along - across, c - along + across,
                                               end + along + across, end + along - across});
         }
-        RepaintWithin(f, hands, now, f.from, f.to);
+        RepaintWithin(f, hands, now, &f.from, f.to);
         FillChange(f, sectors(f.held), now, f.from, f.to);
     } else {
         CopyRect(f, f.from, QRect(0, 0, f.w, f.h));

@@ -110,21 +110,23 @@ void SoftWipe(const Frame& f) {
         }
         return;
     }
-    static thread_local std::vector<std::uint32_t> weights;
-    weights.resize(std::size_t(std::max(0, clear - solid)));
-    for (int a = solid; a < clear; ++a) weights[std::size_t(a - solid)] = weight(a + 0.5);
     // Spans in box coordinates of the starting-side range [a0, a1).
     auto x0 = [&](int a0, int a1) { return reversed ? f.w - a1 : a0; };
     auto x1 = [&](int a0, int a1) { return reversed ? f.w - a0 : a1; };
+    // The ramp's weights in box order, one for each byte of its pixels.
+    static thread_local std::vector<std::uint16_t> weights;
+    const int rampX = x0(solid, clear), rampW = clear - solid;
+    weights.resize(std::size_t(4 * rampW));
+    for (int x = rampX; x < rampX + rampW; ++x) {
+        const auto t = std::uint16_t(weight((reversed ? f.w - 1 - x : x) + 0.5));
+        std::fill_n(weights.begin() + 4 * (x - rampX), 4, t);
+    }
     const int newEnd = std::max(first, solid), oldStart = std::min(last, clear);
     for (int y = 0; y < f.h; ++y) {
         const Row row = RowOf(f, y);
         row.Copy(true, x0(first, newEnd), x1(first, newEnd));
         row.Copy(false, x0(oldStart, last), x1(oldStart, last));
-        for (int a = solid; a < clear; ++a) {
-            const int x = reversed ? f.w - 1 - a : a;
-            row.out[x] = Mix(row.from[x], row.to[x], weights[std::size_t(a - solid)]);
-        }
+        BlendRow(row.out + rampX, row.from + rampX, row.to + rampX, rampW, weights.data());
     }
 }
 
