@@ -140,7 +140,7 @@ int RunTessera(int argc, char** argv, RunTo runTo) {
     // files) and its size (from the display) are known; a start that ends
     // at the dispatch shows none.
     auto firstPhoto = mode == Mode::Saver && runTo == RunTo::End
-                          ? std::make_unique<saver::FirstPhoto>()
+                          ? std::make_unique<saver::PhotoDecoding>()
                           : nullptr;
     auto files = std::async(std::launch::async | std::launch::deferred, [&] {
         // Its path is known before the calendar is read.

@@ -25,8 +25,8 @@ constexpr std::int16_t kSlowestFloatSpeed = 5;
 constexpr std::size_t kMostWaitingStars = 4096;
 } // namespace
 
-SaverWindow::SaverWindow(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto)
-    : session_(session), exit_(session), firstPhoto_(std::move(firstPhoto)) {
+SaverWindow::SaverWindow(core::Session& session, std::unique_ptr<PhotoDecoding> firstPhoto)
+    : session_(session), exit_(session), decoding_(std::move(firstPhoto)) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Tessera");
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,16 +64,25 @@ SaverWindow::SaverWindow(core::Session& session, std::unique_ptr<FirstPhoto> fir
 }
 
 void SaverWindow::PrepareFirstPhoto() {
-    if (firstPhoto_) return;
-    firstPhoto_ = std::make_unique<FirstPhoto>();
-    firstPhoto_->SetPath(FirstPhotoPath(session_));
-    firstPhoto_->SetPixels(IMGPhoto->PicturePixels());
+    if (decoding_) return;
+    decoding_ = std::make_unique<PhotoDecoding>();
+    decoding_->SetPath(FirstPhotoPath(session_));
+    decoding_->SetPixels(IMGPhoto->PicturePixels());
+}
+
+void SaverWindow::DecodeAside(const std::string& path) {
+    IMGPhoto->AwaitPicture();
+    decoding_ = std::make_unique<PhotoDecoding>();
+    decoding_->SetPath(path);
+    decoding_->SetPixels(IMGPhoto->PicturePixels());
+    decodingPath_ = path;
 }
 
 bool SaverWindow::ShowPreparedPhoto(const std::string& path) {
-    if (!firstPhoto_) return false;
-    std::optional<QImage> picture = firstPhoto_->Take(path, IMGPhoto->PicturePixels());
-    firstPhoto_.reset();
+    if (!decoding_) return false;
+    std::optional<QImage> picture = decoding_->Take(path, IMGPhoto->PicturePixels());
+    decoding_.reset();
+    decodingPath_.clear();
     if (!picture) return false;
     IMGPhoto->ShowLoadedPicture(std::move(*picture));
     return true;
@@ -269,13 +278,25 @@ void SaverWindow::NextPhoto() {
     // A photo that cannot be loaded shows as the box's missing picture; the
     // sequence goes on at the next change.
     const std::string& path = SaverPhotoPath(session_, i);
-    if (!ShowPreparedPhoto(path)) IMGPhoto->LoadPicture(path);
+    // Floating, the decoding of a photo would stop the movement for a frame
+    // or more: it runs on a thread (the first photo is decoded ahead).
+    if (!ShowPreparedPhoto(path)) {
+        if (timerMover->IsActive())
+            DecodeAside(path);
+        else
+            IMGPhoto->LoadPicture(path);
+    }
     PhotoIndex = i;
     if (session_.settings.CameraClicks == 1 && visible) session_.cues.PlayCamera();
 }
 
 void SaverWindow::MovementTick() {
     if (IMGPhoto->Changed()) IMGPhoto->SetChanged(false);
+    if (!decodingPath_.empty() && decoding_->Ready()) {
+        // A box resized since the decoding started gets its photo decoded anew.
+        const std::string path = decodingPath_;
+        if (!ShowPreparedPhoto(path)) IMGPhoto->LoadPicture(path);
+    }
     core::MovementTick(floating, core::kPhotoBoxSize, WindowTwips(),
                        session_.settings.Acceleration == 1);
     session_.settings.FloatSpeed = floating.FloatSpeed;

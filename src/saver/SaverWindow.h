@@ -35,7 +35,7 @@
 #include "core/Session.h"
 #include "platform/WindowCanvas.h"
 #include "saver/ExitOnInput.h"
-#include "saver/FirstPhoto.h"
+#include "saver/PhotoDecoding.h"
 #include "saver/TileLayer.h"
 #include "ui/FrameTimer.h"
 #include "ui/ImageBox.h"
@@ -56,7 +56,8 @@ public:
     // The first photo comes from firstPhoto where it was decoded for this
     // window's photo box; without one the window decodes it itself, on a
     // thread of its own while it shows.
-    explicit SaverWindow(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
+    explicit SaverWindow(core::Session& session,
+                         std::unique_ptr<PhotoDecoding> firstPhoto = nullptr);
 
     // The start of the centred and floating modes: hides the pointer, shows
     // the window, sets up the background, shows the first photo and starts
@@ -126,9 +127,12 @@ private:
     // Starts decoding the first photo on a thread of its own, for the photo
     // box as it is, so that the decoding runs while the window shows.
     void PrepareFirstPhoto();
-    // Shows the first photo decoded ahead when it is the one at path,
+    // Shows the photo decoded on a thread when it is the one at path,
     // decoded for the box as it is now; false otherwise (it goes either way).
     bool ShowPreparedPhoto(const std::string& path);
+    // Starts decoding the photo at path on a thread: the movement tick shows
+    // it once decoded, and the photo goes on moving meanwhile.
+    void DecodeAside(const std::string& path);
 
     core::Session& session_;
     ExitOnInput exit_;
@@ -145,7 +149,8 @@ private:
     bool serverPaints_ = false; // the canvas paints the window: Qt does not
     std::vector<Star> stars_;
     QColor background_ = Qt::black;
-    std::unique_ptr<FirstPhoto> firstPhoto_;
+    std::unique_ptr<PhotoDecoding> decoding_;
+    std::string decodingPath_; // of a photo decoded aside, until it shows
 };
 
 } // namespace saver

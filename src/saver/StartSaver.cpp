@@ -52,7 +52,7 @@ bool FindHost(core::Session& session) {
 
 } // namespace
 
-SaverWindow* StartSaver(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto) {
+SaverWindow* StartSaver(core::Session& session, std::unique_ptr<PhotoDecoding> firstPhoto) {
     if (!FindHost(session)) {
         platform::EndProgram(1);
         return nullptr;
@@ -60,7 +60,7 @@ SaverWindow* StartSaver(core::Session& session, std::unique_ptr<FirstPhoto> firs
     return StartSaverInArea(session, std::move(firstPhoto));
 }
 
-SaverWindow* StartSaverInArea(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto) {
+SaverWindow* StartSaverInArea(core::Session& session, std::unique_ptr<PhotoDecoding> firstPhoto) {
     const int mode = session.settings.DisplayMode;
     if (mode < core::Centered || mode > core::Thumbnails) {
         platform::EndProgram(0);

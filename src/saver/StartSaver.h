@@ -2,7 +2,7 @@
 // The saver mode's start, by DisplayMode: the centred or floating photo, the
 // calendar over the black backdrop, or the thumbnail pattern.
 #include "core/Session.h"
-#include "saver/FirstPhoto.h"
+#include "saver/PhotoDecoding.h"
 
 #include <memory>
 
@@ -20,11 +20,12 @@ class SaverWindow;
 // size; a value that names no window ends the program with status 1 and a
 // line on stderr. From here SIGTERM, SIGINT and SIGHUP end the program.
 // The saver window takes its first photo from firstPhoto where it fits.
-SaverWindow* StartSaver(core::Session& session, std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
+SaverWindow* StartSaver(core::Session& session,
+                        std::unique_ptr<PhotoDecoding> firstPhoto = nullptr);
 
 // The same in the area set up already (the screens, or the session's host
 // window), without looking at XSCREENSAVER_WINDOW.
 SaverWindow* StartSaverInArea(core::Session& session,
-                              std::unique_ptr<FirstPhoto> firstPhoto = nullptr);
+                              std::unique_ptr<PhotoDecoding> firstPhoto = nullptr);
 
 } // namespace saver

@@ -66,11 +66,15 @@ ImageBox* ImageBox::SourceOf(const QMimeData* data) {
     return found == Boxes().end() ? nullptr : found->second;
 }
 
-bool ImageBox::LoadPicture(const std::string& storedPath) {
+void ImageBox::AwaitPicture() {
     // The change starts from the frame shown: the picture behind it can go
     // before the next one is decoded.
     FinishEffect();
     if (!frame_.isNull()) picture_ = QImage();
+}
+
+bool ImageBox::LoadPicture(const std::string& storedPath) {
+    AwaitPicture();
     // The large copy where the box shows more pixels than the stored file has.
     return ShowLoadedPicture(LoadPictureFile(storedPath, PicturePixels()));
 }

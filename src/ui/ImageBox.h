@@ -43,11 +43,14 @@ public:
     // through the current effect. False when it cannot be read: the box then
     // changes to the missing picture.
     bool LoadPicture(const std::string& storedPath);
+    // Before a picture decoded elsewhere comes (ShowLoadedPicture): ends the
+    // effect under way and lets the picture behind the frame shown go.
+    void AwaitPicture();
     // The pixels a picture covers in the box (its size at the screen's pixel
     // ratio): what LoadPicture asks LoadPictureFile for.
     QSize PicturePixels() const;
     // Changes to a picture that LoadPictureFile gave for PicturePixels (one
-    // decoded ahead), as LoadPicture does: false, and the missing picture,
+    // decoded on a thread), as LoadPicture does: false, and the missing picture,
     // for a null one.
     bool ShowLoadedPicture(QImage picture);
     // The same from memory; a null image gives the missing picture.

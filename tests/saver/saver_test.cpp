@@ -3,8 +3,8 @@
 #include "platform/HostWindow.h"
 #include "saver/Backdrop.h"
 #include "saver/CalendarWindow.h"
-#include "saver/FirstPhoto.h"
 #include "saver/MosaicWindow.h"
+#include "saver/PhotoDecoding.h"
 #include "saver/SaverWindow.h"
 #include "saver/ShowSaver.h"
 #include "saver/StartSaver.h"
@@ -231,7 +231,7 @@ TEST_F(SaverTest, TheFirstPhotoDecodedDuringTheStartIsTheRightOneAtTheBoxsSize) 
         session.saverScale = c.scale;
         session.saver.clear();
         if (!c.first.empty()) session.saver = {{stored(c.first), "", 1}};
-        auto first = std::make_unique<saver::FirstPhoto>();
+        auto first = std::make_unique<saver::PhotoDecoding>();
         first->SetPath(c.decoded.empty() ? saver::FirstPhotoPath(session) : stored(c.decoded));
         if (c.givePixels)
             first->SetPixels(saver::FirstPhotoPixels(c.scale));
@@ -269,13 +269,14 @@ TEST_F(SaverTest, TheFirstPhotoDecodedAheadIsTakenOnceAndOnlyAsDecoded) {
     const std::string p1 = session.installation.PhotoFiles[0];
     const QSize box(300, 450);
     {
-        saver::FirstPhoto first;
+        saver::PhotoDecoding first;
         first.SetPath(p1);
         first.SetPixels(box);
         first.SetPath(session.installation.PhotoFiles[1]); // given once: this one is ignored
         const std::optional<QImage> picture = first.Take(p1, box);
         ASSERT_TRUE(picture.has_value());
         EXPECT_EQ(picture->pixel(10, 10), PhotoColour(1));
+        EXPECT_EQ(picture->size(), QSize(282, 422));
         EXPECT_FALSE(first.Take(p1, box).has_value());
     }
     const struct {
@@ -286,15 +287,27 @@ TEST_F(SaverTest, TheFirstPhotoDecodedAheadIsTakenOnceAndOnlyAsDecoded) {
                   {"another size", p1, box / 2}};
     for (const auto& c : others) {
         SCOPED_TRACE(c.name);
-        saver::FirstPhoto first;
+        saver::PhotoDecoding first;
         first.SetPath(p1);
         first.SetPixels(box);
         EXPECT_FALSE(first.Take(c.path, c.pixels).has_value());
     }
+    // A box beyond the photo's pixels gets them enlarged, to be drawn one to
+    // one; a box whose sides are not at one scale (above) gets it as decoded.
+    {
+        saver::PhotoDecoding first;
+        first.SetPath(p1);
+        first.SetPixels({564, 844});
+        const std::optional<QImage> picture = first.Take(p1, {564, 844});
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_EQ(picture->size(), QSize(564, 844));
+        EXPECT_EQ(picture->devicePixelRatio(), 2.0);
+        EXPECT_EQ(picture->pixel(500, 800), PhotoColour(1));
+    }
     // Nothing given: neither the taking nor the end waits for ever.
-    saver::FirstPhoto nothing;
+    saver::PhotoDecoding nothing;
     EXPECT_FALSE(nothing.Take(p1, box).has_value());
-    saver::FirstPhoto pathOnly;
+    saver::PhotoDecoding pathOnly;
     pathOnly.SetPath(p1);
 }
 
@@ -307,6 +320,45 @@ TEST_F(SaverTest, TheSaverArrangementWinsOverTheLongerPhotoList) {
         EXPECT_EQ(window->PhotoIndex, 1);
         EXPECT_EQ(PhotoPixel(), PhotoColour(3));
         window->NextPhoto();
+    }
+}
+
+// Floating, a photo change does not wait for the decoding: the photo goes on
+// moving with the frame it shows, and the next photo shows at the tick after
+// its decoding ends, decoded anew for a box resized meanwhile; a window that
+// goes while a decoding runs waits for it.
+TEST_F(SaverTest, FloatingTheNextPhotoIsDecodedWhileThePhotoMoves) {
+    const struct {
+        const char* name;
+        QSize resize; // the box's new size while the decoding runs, if any
+        bool end;     // the window goes at once
+    } cases[] = {
+        {"shown once decoded", {}, false},
+        {"a box resized meanwhile", {141, 211}, false},
+        {"the window goes", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete window;
+        session.settings.DisplayMode = core::Floating;
+        ASSERT_NE(Start(), nullptr);
+        ASSERT_EQ(PhotoPixel(), PhotoColour(1));
+        window->NextPhoto();
+        EXPECT_EQ(window->PhotoIndex, 2);
+        if (c.end) {
+            delete window;
+            window = nullptr;
+            continue;
+        }
+        EXPECT_EQ(PhotoPixel(), PhotoColour(1)); // no tick has shown it yet
+        if (!c.resize.isEmpty()) window->IMGPhoto->resize(c.resize);
+        const QPoint from = window->IMGPhoto->pos();
+        QElapsedTimer waited;
+        waited.start();
+        while (PhotoPixel() != PhotoColour(2) && waited.elapsed() < 10000) QTest::qWait(5);
+        EXPECT_EQ(PhotoPixel(), PhotoColour(2));
+        EXPECT_NE(window->IMGPhoto->pos(), from);
+        EXPECT_EQ(window->IMGPhoto->Frame().size(), window->IMGPhoto->PicturePixels());
     }
 }
 

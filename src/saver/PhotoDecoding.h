@@ -1,10 +1,12 @@
 #pragma once
-// The saver's first photo, decoded on a thread of its own while the program
-// starts: its path is known once the start-up files are read, the size it is
-// decoded for once the display is open, and the decoding starts as soon as
-// both are known, while the saver window is being made and shown. The thread
-// touches nothing of Qt's before it has the size: Qt's plugins must not be
-// looked for while the application object is being made.
+// A photo of the saver decoded on a thread of its own. The first one is
+// decoded while the program starts: its path is known once the start-up
+// files are read, the size it is decoded for once the display is open, and
+// the decoding starts as soon as both are known, while the saver window is
+// being made and shown. The thread touches nothing of Qt's before it has the
+// size: Qt's plugins must not be looked for while the application object is
+// being made. The floating saver decodes each later photo so too, while its
+// photo goes on moving.
 #include "core/AppState.h"
 
 #include <QImage>
@@ -16,14 +18,14 @@
 
 namespace saver {
 
-class FirstPhoto {
+class PhotoDecoding {
 public:
-    FirstPhoto();
+    PhotoDecoding();
     // Waits for a decoding under way; one that is still waiting for its path
     // or size ends at once.
-    ~FirstPhoto() = default;
-    FirstPhoto(const FirstPhoto&) = delete;
-    FirstPhoto& operator=(const FirstPhoto&) = delete;
+    ~PhotoDecoding() = default;
+    PhotoDecoding(const PhotoDecoding&) = delete;
+    PhotoDecoding& operator=(const PhotoDecoding&) = delete;
 
     // What to decode, each given once, from any thread: the stored path and
     // the pixels it is to cover (ui::LoadPictureFile). An empty path or size
@@ -35,6 +37,8 @@ public:
     // this path and these pixels; nothing otherwise, and at every later call.
     // What was not given by then counts as empty.
     std::optional<QImage> Take(const std::string& path, QSize pixels);
+    // Whether Take would not wait.
+    bool Ready() const;
 
 private:
     struct Decoded {
