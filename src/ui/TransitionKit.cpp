@@ -120,6 +120,29 @@ void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
     }
 }
 
+void TintSpan(const Frame& f, int y, int x0, int x1, std::uint32_t colour, std::uint32_t t) {
+    static thread_local std::vector<std::uint32_t> colours;
+    if (x1 <= x0) return;
+    colours.assign(std::size_t(x1 - x0), colour);
+    auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y)) + x0;
+    BlendRow(out, out, colours.data(), x1 - x0, t);
+}
+
+void Tint(const Frame& f, const QRect& r, std::uint32_t colour, std::uint32_t t) {
+    const QRect c = InBox(r, f);
+    for (int y = c.top(); y <= c.bottom(); ++y) TintSpan(f, y, c.left(), c.right() + 1, colour, t);
+}
+
+void Tint(const Frame& f, const QPainterPath& path, std::uint32_t colour, std::uint32_t t) {
+    static thread_local std::vector<int> ends;
+    const Shape shape(path, f.h);
+    for (int y = shape.top; y < shape.bottom; ++y) {
+        shape.Spans(y, f.w, ends);
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
+            TintSpan(f, y, ends[k], ends[k + 1], colour, t);
+    }
+}
+
 void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,
                 const QImage& base, const QImage& over) {
     static thread_local std::vector<int> before, after;

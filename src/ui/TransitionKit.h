@@ -247,6 +247,14 @@ inline QRect Band(bool columns, double a0, double a1, const Frame& f) {
     return columns ? QRect(b0, 0, b1 - b0, f.h) : QRect(0, b0, f.w, b1 - b0);
 }
 
+// The pixels of row y in [x0, x1) blended towards colour at weight t.
+void TintSpan(const Frame& f, int y, int x0, int x1, std::uint32_t colour, std::uint32_t t);
+
+// The same for the pixels inside r (clipped to the box) and inside a path
+// (filled as FillWith fills): a shadow or a line drawn without a painter.
+void Tint(const Frame& f, const QRect& r, std::uint32_t colour, std::uint32_t t);
+void Tint(const Frame& f, const QPainterPath& path, std::uint32_t colour, std::uint32_t t);
+
 // Fills a shape with the picture's own pixels at their places: the pixels
 // whose centres lie inside the path (odd-even rule), copied span by span. This
 // is several times faster than a textured fill or a clip path, which matters

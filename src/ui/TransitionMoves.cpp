@@ -184,14 +184,14 @@ void TopPage(const Frame& f, const QImage& below, const QImage& page, FractionAt
     const double fraction = fractionAt(f.p), h = fraction * f.h, shadow = shadowOf(fraction);
     const int pageEnd = Centres(0, h, f.h).second;
     CopyRect(f, below, QRect(0, pageEnd, f.w, (f.Holds() ? reach(f.held) : f.h) - pageEnd));
-    QPainter painter(&f.out);
-    QLinearGradient shade(0, h, 0, h + shadow);
-    shade.setColorAt(0, QColor(0, 0, 0, 130));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    painter.fillRect(QRectF(0, h, f.w, shadow), shade);
+    // The shadow fades from the page's edge down, row by row.
+    const auto [shade0, shade1] = Centres(h, h + shadow, f.h);
+    for (int y = shade0; y < shade1; ++y)
+        TintSpan(f, y, 0, f.w, kBlack, Weight(130 / 255.0 * (1 - (y + 0.5 - h) / shadow)));
     const std::uint32_t t = 256 - Weight(int(90 * (1 - fraction)) / 255.0);
     DrawNearest(f, page, QRectF(0, 0, f.w, h), Darkened{t});
-    painter.fillRect(QRectF(0, h - 1, f.w, 1), QColor(255, 255, 255, 90)); // the page's edge
+    const auto [edge0, edge1] = Centres(h - 1, h, f.h); // the page's edge
+    Tint(f, QRect(0, edge0, f.w, edge1 - edge0), 0xffffffffu, Weight(90 / 255.0));
 }
 
 } // namespace

@@ -99,11 +99,14 @@ void Clock(const Frame& f) {
         CopyRect(f, f.from, QRect(0, 0, f.w, f.h));
         FillWith(f, now, f.to);
     }
-    // The hand at the leading edge.
-    QPainter painter(&f.out);
-    painter.setPen(QPen(QColor(0, 0, 0, 110), 2));
-    for (int blade = 0; blade < style.blades; ++blade)
-        painter.drawLine(c, OnCircle(c, r, angle(blade, f.p)));
+    // The hand at the leading edge: a shadow two pixels wide.
+    for (int blade = 0; blade < style.blades; ++blade) {
+        const QPointF end = OnCircle(c, r, angle(blade, f.p));
+        const QPointF across = QPointF(c.y() - end.y(), end.x() - c.x()) / r;
+        QPainterPath hand;
+        hand.addPolygon(QPolygonF{c - across, c + across, end + across, end - across});
+        Tint(f, hand, kBlack, Weight(110 / 255.0));
+    }
 }
 
 void DiagonalBlinds(const Frame& f) {
