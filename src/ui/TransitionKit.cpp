@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace ui::transition {
 namespace {
@@ -110,14 +111,19 @@ void MapAxis(double a0, double a1, int n, int first, int last, std::vector<int>&
             std::clamp(int(std::floor((i + 0.5 - a0) * ratio)), 0, n - 1);
 }
 
-void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
+void ForEachSpan(const Frame& f, const QPainterPath& path,
+                 const std::function<void(int y, int x0, int x1)>& span) {
     static thread_local std::vector<int> ends;
     const Shape shape(path, f.h);
     for (int y = shape.top; y < shape.bottom; ++y) {
         shape.Spans(y, f.w, ends);
         for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
-            CopySpan(f, img, y, ends[k], ends[k + 1]);
+            if (ends[k + 1] > ends[k]) span(y, ends[k], ends[k + 1]);
     }
+}
+
+void FillWith(const Frame& f, const QPainterPath& path, const QImage& img) {
+    ForEachSpan(f, path, [&](int y, int x0, int x1) { CopySpan(f, img, y, x0, x1); });
 }
 
 void TintSpan(const Frame& f, int y, int x0, int x1, std::uint32_t colour, std::uint32_t t) {
@@ -134,13 +140,7 @@ void Tint(const Frame& f, const QRect& r, std::uint32_t colour, std::uint32_t t)
 }
 
 void Tint(const Frame& f, const QPainterPath& path, std::uint32_t colour, std::uint32_t t) {
-    static thread_local std::vector<int> ends;
-    const Shape shape(path, f.h);
-    for (int y = shape.top; y < shape.bottom; ++y) {
-        shape.Spans(y, f.w, ends);
-        for (std::size_t k = 0; k + 1 < ends.size(); k += 2)
-            TintSpan(f, y, ends[k], ends[k + 1], colour, t);
-    }
+    ForEachSpan(f, path, [&](int y, int x0, int x1) { TintSpan(f, y, x0, x1, colour, t); });
 }
 
 void FillChange(const Frame& f, const QPainterPath& was, const QPainterPath& now,

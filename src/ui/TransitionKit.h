@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -111,7 +112,7 @@ struct Row {
 };
 
 inline std::uint32_t Weight(double alpha) {
-    return std::uint32_t(std::lround(Clamp01(alpha) * 256));
+    return std::uint32_t(Clamp01(alpha) * 256 + 0.5); // rounded, as it is never negative
 }
 
 inline Row RowOf(const Frame& f, int y) {
@@ -254,6 +255,11 @@ void TintSpan(const Frame& f, int y, int x0, int x1, std::uint32_t colour, std::
 // (filled as FillWith fills): a shadow or a line drawn without a painter.
 void Tint(const Frame& f, const QRect& r, std::uint32_t colour, std::uint32_t t);
 void Tint(const Frame& f, const QPainterPath& path, std::uint32_t colour, std::uint32_t t);
+
+// Calls span(y, x0, x1) for each run of pixels [x0, x1) of row y whose
+// centres lie inside the path (odd-even rule), row by row.
+void ForEachSpan(const Frame& f, const QPainterPath& path,
+                 const std::function<void(int y, int x0, int x1)>& span);
 
 // Fills a shape with the picture's own pixels at their places: the pixels
 // whose centres lie inside the path (odd-even rule), copied span by span. This

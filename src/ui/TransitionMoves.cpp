@@ -149,24 +149,48 @@ void Peel(const Frame& f, QPointF towards) {
     } else {
         CopyRect(f, f.to, QRect(0, 0, f.w, f.h));
     }
-    QPainter painter(&f.out);
-    QLinearGradient shade(u * s, u * (s + shadow));
-    shade.setColorAt(0, QColor(0, 0, 0, 120));
-    shade.setColorAt(1, QColor(0, 0, 0, 0));
-    painter.fillPath(PathOf(ClipHalfPlane(ClipHalfPlane(box, -u, -s), u, s + shadow)), shade);
+    // The shadow fades from the fold out.
+    auto along = [&](int x, int y) { return (x + 0.5) * u.x() + (y + 0.5) * u.y(); };
+    ForEachSpan(f, PathOf(ClipHalfPlane(ClipHalfPlane(box, -u, -s), u, s + shadow)),
+                [&](int y, int x0, int x1) {
+                    auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
+                    for (int x = x0; x < x1; ++x)
+                        out[x] = Mix(out[x], kBlack,
+                                     Weight(120 / 255.0 * (1 - (along(x, y) - s) / shadow)));
+                });
     if (f.Holds())
         RepaintWithin(f, {band}, old, nullptr, f.from);
     else
         FillWith(f, old, f.from);
+    // The flap's paper, lit from the fold to half the box away; its rim.
     QPolygonF flap = ClipHalfPlane(box, -u, -s);
     for (QPointF& point : flap) point -= 2 * (QPointF::dotProduct(point, u) - s) * u;
-    QLinearGradient paper(u * s, u * (s - (hi - lo) / 2));
-    paper.setColorAt(0, QColor(190, 186, 176));
-    paper.setColorAt(0.25, QColor(236, 233, 226));
-    paper.setColorAt(1, QColor(250, 249, 245));
-    painter.setPen(QPen(QColor(120, 118, 110), 1));
-    painter.setBrush(paper);
-    if (flap.size() >= 3) painter.drawPolygon(flap);
+    if (flap.size() < 3) return;
+    static const std::array<std::uint32_t, 257> paper = [] {
+        std::array<std::uint32_t, 257> colours{};
+        QLinearGradient gradient(0, 0, 256, 0);
+        gradient.setColorAt(0, QColor(190, 186, 176));
+        gradient.setColorAt(0.25, QColor(236, 233, 226));
+        gradient.setColorAt(1, QColor(250, 249, 245));
+        QImage strip(257, 1, QImage::Format_RGB32);
+        QPainter(&strip).fillRect(strip.rect(), gradient);
+        for (int i = 0; i <= 256; ++i) colours[std::size_t(i)] = strip.pixel(i, 0);
+        return colours;
+    }();
+    const double lit = (hi - lo) / 2;
+    ForEachSpan(f, PathOf(flap), [&](int y, int x0, int x1) {
+        auto* out = reinterpret_cast<std::uint32_t*>(f.out.scanLine(y));
+        for (int x = x0; x < x1; ++x) out[x] = paper[Weight((s - along(x, y)) / lit)];
+    });
+    for (qsizetype i = 0; i < flap.size(); ++i) {
+        const QPointF a = flap[i], b = flap[(i + 1) % flap.size()], d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0) continue;
+        const QPointF across = QPointF(-d.y(), d.x()) / length / 2;
+        QPainterPath rim;
+        rim.addPolygon(QPolygonF{a - across, a + across, b + across, b - across});
+        Tint(f, rim, 0xff78766eu, 256);
+    }
 }
 
 // A page that pivots about the top edge: its foreshortened height is
