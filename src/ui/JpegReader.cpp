@@ -172,8 +172,13 @@ public:
             const std::size_t tap =
                 next_ * std::size_t(down_.taps) + std::size_t(in_ - down_.first[next_]);
             const std::uint16_t w = down_.weights[tap];
-            for (std::size_t i = 0; i < sum_.size(); ++i)
-                sum_[i] = std::uint16_t(sum_[i] + w * pixels[i]);
+            if (in_ == down_.first[next_]) { // the new row's first: no sum to add to
+                for (std::size_t i = 0; i < sum_.size(); ++i)
+                    sum_[i] = std::uint16_t(w * pixels[i]);
+            } else {
+                for (std::size_t i = 0; i < sum_.size(); ++i)
+                    sum_[i] = std::uint16_t(sum_[i] + w * pixels[i]);
+            }
             if (in_ < down_.last[next_]) break;
             Emit();
         }
@@ -189,7 +194,6 @@ private:
             std::memcpy(&lanes, &sum_[x * 4], sizeof lanes);
             row_[x] = RoundedLanes(lanes);
         }
-        std::fill(sum_.begin(), sum_.end(), 0);
         auto* out = reinterpret_cast<std::uint32_t*>(to_.scanLine(int(next_++)));
         // The usual counts of weights (shrinking by up to 2 and 3) unrolled.
         switch (across_.taps) {
