@@ -116,11 +116,11 @@ TEST(JpegReader, DecodesAsQtsReaderDoes) {
         QSize size;
         bool same;
     } sizes[] = {
-        {{1128, 1688}, true},
-        {{564, 844}, true},   // four eighths
-        {{635, 950}, false},  // a 1920 x 1080 screen's box
-        {{300, 449}, false},  // between a quarter and a half
-        {{1000, 1497}, false} // just under the whole
+        {{1128, 1688}, true},  {{564, 844}, true}, // four eighths
+        {{635, 950}, false},                       // a 1920 x 1080 screen's box
+        {{300, 449}, false},                       // between a quarter and a half
+        {{1000, 1497}, false},                     // just under the whole
+        {{1200, 1796}, false},                     // past it: enlarged
     };
     for (const auto& file : files)
         for (const auto& s : sizes) {
