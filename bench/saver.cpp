@@ -244,9 +244,11 @@ public:
             app_.processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    void MeasureCpu(const Case& c, int seconds, Figures& figures) {
+    // Each run's photo change has the effect of another seed: the saver picks
+    // its effects at random, and their costs differ several times over.
+    void MeasureCpu(const Case& c, int seconds, int run, Figures& figures) {
         core::SoundCues cues([] { return std::unique_ptr<core::SoundDevice>(); });
-        core::SeededRandom random(1);
+        core::SeededRandom random(std::uint64_t(1 + run));
         core::SystemClock clock;
         core::Session session(cues, random, clock);
         if (!LoadSession(session)) return;
@@ -482,15 +484,17 @@ int main(int argc, char** argv) {
                     "median [range]\n",
                     screenWidth, screenHeight, wayland ? "headless sway (pixman)" : "Xvfb",
                     scale.Factor(), seconds, runs);
-        std::printf("measured from the end of the first photo's transition; floating at FloatSpeed "
-                    "20 with a photo change every 10 s, centred without one\n");
+        std::printf(
+            "measured from the end of the first photo's transition; floating at FloatSpeed "
+            "20 with a photo change every 10 s (each run's with another effect, as the saver picks "
+            "them), centred without one\n");
         const std::string serverCpu = std::string("CPU % (") + server + ")";
         std::printf("%-28s %18s %22s %22s %22s\n", "case", "ticks/s", "CPU % (ours)",
                     serverCpu.c_str(), "pixels/tick");
         for (const Case& c : kCases) {
             if (!wanted(c.key)) continue;
             Figures f;
-            for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, f);
+            for (int run = 0; run < runs; ++run) bench.MeasureCpu(c, seconds, run, f);
             PrintRow(c.name, f);
         }
         if (!wayland && wanted("floor")) {
