@@ -41,13 +41,23 @@ same_with_pointer() {
 # With no saver yet, the pointer shows: the hidden-pointer check below can
 # see one. (Looked at before any saver has run: after one, sway may keep the
 # saver's empty pointer image until something else sets one.)
-start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
-    --extent "$layout_width" "$layout_height" sleep 300 to 500 500 sleep 60000
-pointer_pid=$started_pid
-pointer_drawn() { ! same_with_pointer; }
 # The pointer stays on the seat until the check has seen it, however slow
-# the shots are.
-wait_until 30 pointer_drawn || fail "no pointer on the bare desktop: the hidden-pointer check sees nothing"
+# the shots are, and moves now and then for a minute: a busy sway may take a
+# single move without drawing the pointer.
+pointer_moves=(sleep 300)
+for i in $(seq 240); do pointer_moves+=(to $((500 + i % 2)) 500 sleep 250); done
+start_moving_pointer() {
+    start_as_user /dev/null "$work/pointer.err" "$TESSERA_POINTER_BIN" \
+        --extent "$layout_width" "$layout_height" "${pointer_moves[@]}"
+    pointer_pid=$started_pid
+}
+start_moving_pointer
+pointer_drawn() {
+    running "$pointer_pid" || start_moving_pointer
+    ! same_with_pointer
+}
+wait_until 30 pointer_drawn ||
+    fail "no pointer on the bare desktop: the hidden-pointer check sees nothing ($(cat "$work/pointer.err"))"
 kill "$pointer_pid"
 wait "$pointer_pid" || true
 
