@@ -199,10 +199,14 @@ void DrawNearest(const Frame& f, const QImage& img, const QRectF& target, Put pu
     // ends mean steps of one all along.
     const bool straight = xs.back() - xs.front() == x1 - x0 - 1;
     shown.resize(xs.size());
+    const std::uint32_t* before = nullptr;
     for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(
             img.constScanLine(ys[std::size_t(y - pixels.top())]));
-        if (!straight)
+        // A row of the picture shown on the row before is gathered already.
+        const bool again = y > pixels.top() && src == before;
+        before = src;
+        if (!straight && !again)
             for (std::size_t i = 0; i < xs.size(); ++i) shown[i] = src[xs[i]];
         put(RowOf(f, y), x0, x1, straight ? src + xs.front() : shown.data());
     }
@@ -233,6 +237,31 @@ void ShowPieces(const Frame& f, const QImage& base, const QImage& over, int n, R
         const QRect was = InBox(rectAt(i, f.held), f), now = InBox(rectAt(i, f.p), f);
         Subtract(was, now, [&](const QRect& r) { CopyRect(f, base, r); });
         Subtract(now, was, [&](const QRect& r) { CopyRect(f, over, r); });
+    }
+}
+
+// The frame of an effect whose pieces 0..n-1 (the rectangles source(i),
+// which together make up the box) each show over's pixels of their piece
+// moved by shiftAt(i, p) along it, and base where the piece has moved away.
+// From a held frame base comes back only where a piece was and is no
+// longer; what the pieces show moves, so it is drawn anew.
+template <typename Source, typename ShiftAt>
+void SlidePieces(const Frame& f, const QImage& base, const QImage& over, int n, Source source,
+                 ShiftAt shiftAt) {
+    for (int i = 0; i < n; ++i) {
+        const QRect piece = source(i);
+        const QPoint shift = shiftAt(i, f.p);
+        const QRect now = InBox(piece.translated(shift) & piece, f);
+        const QRect was =
+            f.Holds() ? InBox(piece.translated(shiftAt(i, f.held)) & piece, f) : piece;
+        Subtract(was, now, [&](const QRect& r) { CopyRect(f, base, r); });
+        for (int y = now.top(); y <= now.bottom(); ++y) {
+            const auto* src =
+                reinterpret_cast<const std::uint32_t*>(over.constScanLine(y - shift.y()));
+            const Row row = RowOf(f, y);
+            std::copy(src + now.left() - shift.x(), src + now.right() + 1 - shift.x(),
+                      row.out + now.left());
+        }
     }
 }
 

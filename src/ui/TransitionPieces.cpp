@@ -140,17 +140,14 @@ void Spiral(const Frame& f) {
 }
 
 void Drip(const Frame& f) {
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
     const int strips = 4 * f.grain;
     const double strip = double(f.w) / strips;
-    for (int i = 0; i < strips; ++i) {
-        const double t = Ease(Local(f.p, Unit(Hash(i, 0, 92)) * 0.5, 0.5));
-        if (t <= 0) continue;
-        const QRect band = Band(true, i * strip, (i + 1) * strip, f);
-        const int shift = int(std::lround((1 - t) * f.h)) * (f.variant == 0 ? -1 : 1);
-        painter.drawImage(QPoint(band.left(), shift), f.to, band);
-    }
+    SlidePieces(
+        f, f.from, f.to, strips, [&](int i) { return Band(true, i * strip, (i + 1) * strip, f); },
+        [&](int i, double p) {
+            const double t = Ease(Local(p, Unit(Hash(i, 0, 92)) * 0.5, 0.5));
+            return QPoint(0, int(std::lround((1 - t) * f.h)) * (f.variant == 0 ? -1 : 1));
+        });
 }
 
 } // namespace ui::transition

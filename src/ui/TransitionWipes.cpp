@@ -31,17 +31,18 @@ void Blinds(const Frame& f) {
 }
 
 void Fade(const Frame& f) {
-    QPainter painter(&f.out);
-    if (f.variant == 0) {
-        painter.drawImage(0, 0, f.from);
-        painter.setOpacity(f.p);
-        painter.drawImage(0, 0, f.to);
-        return;
-    }
-    painter.fillRect(f.out.rect(), f.variant == 1 ? Qt::black : Qt::white);
+    // One pass over each row: the two pictures, or one and the colour between.
     const bool first = f.p < 0.5;
-    painter.setOpacity(first ? 1 - 2 * f.p : 2 * f.p - 1);
-    painter.drawImage(0, 0, first ? f.from : f.to);
+    const std::uint32_t t = Weight(f.variant == 0 ? f.p : first ? 2 * f.p : 2 - 2 * f.p);
+    static thread_local std::vector<std::uint32_t> colour;
+    colour.assign(std::size_t(f.w), f.variant == 1 ? kBlack : 0xffffffffu);
+    for (int y = 0; y < f.h; ++y) {
+        const Row row = RowOf(f, y);
+        if (f.variant == 0)
+            BlendRow(row.out, row.from, row.to, f.w, t);
+        else
+            BlendRow(row.out, first ? row.from : row.to, colour.data(), f.w, t);
+    }
 }
 
 void Bars(const Frame& f) {
@@ -59,14 +60,12 @@ void Bars(const Frame& f) {
         });
     }
     // Interlaced: alternate bars slide in from opposite ends.
-    QPainter painter(&f.out);
-    painter.drawImage(0, 0, f.from);
-    for (int i = 0; i < f.grain; ++i) {
-        const QRect band = Band(columns, i * bar, (i + 1) * bar, f);
-        const int shift = int(std::lround((1 - Ease(f.p)) * across)) * (i % 2 ? 1 : -1);
-        const QPoint at = columns ? QPoint(band.left(), shift) : QPoint(shift, band.top());
-        painter.drawImage(at, f.to, band);
-    }
+    SlidePieces(
+        f, f.from, f.to, f.grain, [&](int i) { return Band(columns, i * bar, (i + 1) * bar, f); },
+        [&](int i, double p) {
+            const int shift = int(std::lround((1 - Ease(p)) * across)) * (i % 2 ? 1 : -1);
+            return columns ? QPoint(0, shift) : QPoint(shift, 0);
+        });
 }
 
 void Split(const Frame& f) {
