@@ -90,6 +90,29 @@ void CopySpan(const Frame& f, const QImage& img, int y, int x0, int x1) {
 
 } // namespace
 
+// The blends run on 32 bytes at once where the processor can.
+__attribute__((target_clones("avx2", "default"))) void BlendRow(std::uint32_t* out,
+                                                                const std::uint32_t* a,
+                                                                const std::uint32_t* b, int n,
+                                                                std::uint32_t t) {
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+    const auto s = std::uint16_t(256 - t), u = std::uint16_t(t);
+    for (int i = 0; i < 4 * n; ++i) o[i] = std::uint8_t(std::uint16_t(pa[i] * s + pb[i] * u) >> 8);
+}
+
+__attribute__((target_clones("avx2", "default"))) void BlendRow(std::uint32_t* out,
+                                                                const std::uint32_t* a,
+                                                                const std::uint32_t* b, int n,
+                                                                const std::uint16_t* weights) {
+    auto* o = reinterpret_cast<std::uint8_t*>(out);
+    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
+    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
+    for (int i = 0; i < 4 * n; ++i)
+        o[i] = std::uint8_t(std::uint16_t(pa[i] * (256 - weights[i]) + pb[i] * weights[i]) >> 8);
+}
+
 void CopyRect(const Frame& f, const QImage& img, const QRect& r) {
     const QRect c = InBox(r, f);
     for (int y = c.top(); y <= c.bottom(); ++y) CopySpan(f, img, y, c.left(), c.right() + 1);

@@ -77,24 +77,11 @@ inline std::uint32_t Mix(std::uint32_t a, std::uint32_t b, std::uint32_t t) {
 
 // Mix over n pixels: out = a blended with b at weight t, byte by byte (the
 // same as Mix, in a form the compiler runs on many bytes at once).
-inline void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
-                     std::uint32_t t) {
-    auto* o = reinterpret_cast<std::uint8_t*>(out);
-    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
-    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
-    const auto s = std::uint16_t(256 - t), u = std::uint16_t(t);
-    for (int i = 0; i < 4 * n; ++i) o[i] = std::uint8_t(std::uint16_t(pa[i] * s + pb[i] * u) >> 8);
-}
-
+void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
+              std::uint32_t t);
 // The same with a weight of its own for each byte.
-inline void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
-                     const std::uint16_t* weights) {
-    auto* o = reinterpret_cast<std::uint8_t*>(out);
-    const auto* pa = reinterpret_cast<const std::uint8_t*>(a);
-    const auto* pb = reinterpret_cast<const std::uint8_t*>(b);
-    for (int i = 0; i < 4 * n; ++i)
-        o[i] = std::uint8_t(std::uint16_t(pa[i] * (256 - weights[i]) + pb[i] * weights[i]) >> 8);
-}
+void BlendRow(std::uint32_t* out, const std::uint32_t* a, const std::uint32_t* b, int n,
+              const std::uint16_t* weights);
 
 // One scan line of the three pictures (same size, 32-bit).
 struct Row {
