@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <numbers>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -193,6 +194,13 @@ void DrawNearest(const Frame& f, const QImage& img, const QRectF& target, Put pu
         // A row of the picture shown on the row before is gathered already.
         const bool again = y > pixels.top() && src == before;
         before = src;
+        if constexpr (std::is_same_v<Put, Copied>) { // gathered straight into the frame
+            if (!straight) {
+                std::uint32_t* out = RowOf(f, y).out + x0;
+                for (std::size_t i = 0; i < xs.size(); ++i) out[i] = src[xs[i]];
+                continue;
+            }
+        }
         if (!straight && !again)
             for (std::size_t i = 0; i < xs.size(); ++i) shown[i] = src[xs[i]];
         put(RowOf(f, y), x0, x1, straight ? src + xs.front() : shown.data());
